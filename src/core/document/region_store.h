@@ -1,0 +1,120 @@
+// The imagemap document in memory: the region table (index 1 front-most),
+// the imagemap-wide properties and the document flags.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zm {
+
+inline constexpr int kMaxRegions = 100;
+inline constexpr int kMaxVertexEntries = 101;  // entries 0..100, finishing point included
+
+enum RegionKind : std::int16_t {
+  kKindEmpty = -1,
+  kKindRectangle = 2,
+  kKindCircle = 3,
+  kKindPolygon = 4,
+};
+
+struct VertexPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  bool operator==(const VertexPoint&) const = default;
+};
+
+struct RegionRecord {
+  std::string url;
+  std::string target;
+  std::int16_t kind = kKindEmpty;
+  std::int16_t top = -1;
+  std::int16_t left = -1;
+  std::int16_t height = -1;
+  std::int16_t width = -1;
+  // Polygons: entries 0..last_vertex-1 are the outline, entry last_vertex the finishing point.
+  std::int16_t last_vertex = 0;
+  std::array<VertexPoint, kMaxVertexEntries> vertices{};
+  bool operator==(const RegionRecord&) const = default;
+};
+
+// Display bookkeeping of a polygon: a copy of its vertices and the indices
+// of its side lines. Side indices only ever grow within a document, so they
+// are 32-bit.
+struct PolygonOutline {
+  std::array<VertexPoint, kMaxVertexEntries> vertices{};
+  std::int16_t last_vertex = 0;
+  std::int32_t first_line = 0;
+  std::int32_t last_line = 0;
+  bool operator==(const PolygonOutline&) const = default;
+};
+
+// Imagemap-wide properties. Only map_name and default_URL are saved.
+struct ImagemapProperties {
+  std::string map_name;
+  std::string default_URL;
+  std::string img_alt_description;
+  std::string img_alignment;
+  std::string img_border_width;
+  std::string img_horz_space;
+  std::string img_vert_space;
+  std::string img_width;
+  std::string img_height;
+  std::string script_path;
+  bool operator==(const ImagemapProperties&) const = default;
+};
+
+// The region table with its polygon outlines. Slot 0 is never used; slots
+// 1..region_count are live. The operations refuse what would break the
+// table (a 101st region, an index out of range) and report it by returning false.
+class RegionStore {
+ public:
+  RegionStore() { Clear(); }
+
+  int count() const { return region_count_; }
+  RegionRecord& region(int i) { return regions_[i]; }
+  const RegionRecord& region(int i) const { return regions_[i]; }
+  PolygonOutline& outline(int i) { return outlines_[i]; }
+  const PolygonOutline& outline(int i) const { return outlines_[i]; }
+  bool IsLive(int i) const { return i >= 1 && i <= region_count_; }
+
+  // Appends at index count()+1 (the back). False when the table is full or
+  // the record's last_vertex is out of 0..100.
+  bool Append(const RegionRecord& record, const PolygonOutline& outline = {});
+  // Raises or lowers the count without touching slots (used while a
+  // rectangle, circle or polygon is being drawn into the next slot).
+  bool Grow();
+  bool Shrink();
+  bool RemoveAt(int index);
+  bool MoveToFront(int index);
+  bool MoveToBack(int index);
+  // Every slot back to its cleared state (kind, box -1; last_vertex 0).
+  void Clear();
+
+ private:
+  std::array<RegionRecord, kMaxRegions + 1> regions_;
+  std::array<PolygonOutline, kMaxRegions + 1> outlines_;
+  int region_count_ = 0;
+};
+
+// The document: store, properties, hand-over fields and flags.
+struct Document {
+  RegionStore store;
+  int current_region = -1;
+  std::int32_t line_count = 0;  // highest polygon side index handed out
+  ImagemapProperties props;
+  std::string region_URL;
+  std::string region_target;
+  std::string image_path;
+  std::string project_file_name;
+  bool image_loaded = false;
+  bool image_dirty = false;
+  bool not_compiled = false;
+  bool cancel_flag = false;
+  int server_format = -1;
+
+  // Empties the store and resets properties and flags (the image path and
+  // image_loaded's image stay; image_loaded itself becomes false).
+  void ClearDocumentData();
+};
+
+}  // namespace zm

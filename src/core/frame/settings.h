@@ -1,0 +1,24 @@
+// The user's preferences as the running program holds them.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace zm {
+
+struct Settings {
+  std::int16_t show_tips = 0;              // 0 = tool guides are shown
+  std::int16_t show_intro = 0;             // 0 = introduction shown at start
+  std::int16_t format_prompt = 1;          // 1 = ask the format at every compile
+  std::int16_t default_imgmap_format = 0;  // 0 client side, 1 server side
+  std::int16_t default_server_format = 0;  // 0 NCSA, 1 CERN
+  std::string default_script_path;
+  std::int32_t standard_colour = 0;        // RGB, red in the low byte
+  std::int32_t selected_colour = 65535;    // yellow
+  std::string default_HTML_path;
+  std::string default_zon_path;
+  std::int16_t cursor_style = 0;           // 0 = custom drawing pointer (99), else crosshair (2)
+  std::int16_t parrot_squawk = 0;          // 0 = squawk with sound
+  bool operator==(const Settings&) const = default;
+};
+
+}  // namespace zm

@@ -1,0 +1,129 @@
+#include "app/frame/qt_prompts.h"
+
+#include <QAbstractButton>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QtGlobal>
+
+#include "app/frame/dialog_registry.h"
+
+namespace zm::app {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QStringList SplitBars(const std::string& filter) {
+  return Q(filter).split(QLatin1Char('|'));
+}
+
+}  // namespace
+
+QStringList QtNameFilters(const std::string& filter) {
+  QStringList out;
+  if (filter.empty()) return out;
+  const QStringList parts = SplitBars(filter);
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList masks = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString& m : masks) m = m.trimmed();
+    // Qt reads the masks from the last parenthesised group, so a
+    // description that already shows "(*.gif)" keeps it as text.
+    out << parts[i].trimmed() + QStringLiteral(" (") + masks.join(QLatin1Char(' ')) + QLatin1Char(')');
+  }
+  return out;
+}
+
+MessageAnswer QtPrompts::Message(const MessageRequest& request) {
+  QMessageBox box(parent_);
+  box.setWindowTitle(Q(request.title));
+  box.setText(Q(request.text));
+  box.setTextFormat(Qt::PlainText);
+  switch (request.icon) {
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+  }
+  QList<QMessageBox::StandardButton> order;
+  switch (request.buttons) {
+    case MessageButtons::Ok: order = {QMessageBox::Ok}; break;
+    case MessageButtons::OkCancel: order = {QMessageBox::Ok, QMessageBox::Cancel}; break;
+    case MessageButtons::YesNo: order = {QMessageBox::Yes, QMessageBox::No}; break;
+    case MessageButtons::YesNoCancel: order = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
+  }
+  QMessageBox::StandardButtons set;
+  for (auto b : order) set |= b;
+  box.setStandardButtons(set);
+  int def = request.default_button;
+  if (def < 0 || def >= order.size()) def = 0;
+  box.setDefaultButton(order[def]);
+  if (set.testFlag(QMessageBox::Cancel)) box.setEscapeButton(QMessageBox::Cancel);
+  else if (request.buttons == MessageButtons::Ok) box.setEscapeButton(QMessageBox::Ok);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  switch (clicked ? box.standardButton(clicked) : QMessageBox::NoButton) {
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    default: return request.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+  }
+}
+
+std::optional<FileDialogResult> QtPrompts::FileDialog(const FileDialogRequest& request) {
+  const bool save = request.kind == FileDialogRequest::Kind::Save;
+  QFileDialog dialog(parent_, Q(request.title));
+  dialog.setObjectName(QStringLiteral("CMDialog1"));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  if (save) {
+    dialog.setFileMode(QFileDialog::AnyFile);
+  } else {
+    dialog.setFileMode((request.flags & kFlagFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  }
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & kFlagOverwritePrompt));
+  const QStringList filters = QtNameFilters(request.filter);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    int index = request.filter_index;
+    if (index < 1 || index > filters.size()) index = 1;
+    dialog.selectNameFilter(filters[index - 1]);
+  }
+  if (!request.init_dir.empty()) dialog.setDirectory(Q(request.init_dir));
+  if (!request.default_ext.empty()) dialog.setDefaultSuffix(Q(request.default_ext));
+  if (!request.file_name.empty()) dialog.selectFile(Q(request.file_name));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  FileDialogResult result;
+  result.file_name = chosen.first().toStdString();
+  result.file_title = QFileInfo(chosen.first()).fileName().toStdString();
+  int picked = filters.indexOf(dialog.selectedNameFilter());
+  result.filter_index = picked >= 0 ? picked + 1 : request.filter_index;
+  return result;
+}
+
+std::optional<std::uint32_t> QtPrompts::ChooseColour(std::uint32_t start) {
+  // Colours are RGB with red in the low byte.
+  QColor initial(int(start & 0xFF), int((start >> 8) & 0xFF), int((start >> 16) & 0xFF));
+  QColor chosen = QColorDialog::getColor(initial, parent_);
+  if (!chosen.isValid()) return std::nullopt;
+  return std::uint32_t(chosen.red()) | (std::uint32_t(chosen.green()) << 8) | (std::uint32_t(chosen.blue()) << 16);
+}
+
+std::optional<std::string> QtPrompts::ChooseFolder(const std::string& title, const std::string& start) {
+  QString folder = QFileDialog::getExistingDirectory(parent_, Q(title), Q(start));
+  if (folder.isEmpty()) return std::nullopt;
+  return folder.toStdString();
+}
+
+void QtPrompts::RunDialog(DialogModel& model) {
+  if (!RunRegisteredDialog(model, parent_)) {
+    // A model without a Qt dialog stays as it was built, which every model
+    // treats as not confirmed.
+    qWarning("No dialog registered for %s", std::string(model.Name()).c_str());
+  }
+}
+
+}  // namespace zm::app

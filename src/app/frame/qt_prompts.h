@@ -1,0 +1,33 @@
+// The Qt side of the Prompts port: real message boxes, file, colour and
+// folder dialogs, and the program's own dialogs through the registry.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <QPointer>
+
+#include "core/frame/prompts.h"
+
+namespace zm::app {
+
+// "Desc|*.a;*.b|Desc2|*.c" -> Qt name filters "Desc (*.a *.b)", "Desc2 (*.c)".
+// A trailing description without a pattern is dropped.
+QStringList QtNameFilters(const std::string& filter);
+
+class QtPrompts : public zm::Prompts {
+ public:
+  // Dialogs are shown modally over `parent` (usually frmMain); may be null.
+  explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
+  void SetParent(QWidget* parent) { parent_ = parent; }
+
+  zm::MessageAnswer Message(const zm::MessageRequest& request) override;
+  std::optional<zm::FileDialogResult> FileDialog(const zm::FileDialogRequest& request) override;
+  std::optional<std::uint32_t> ChooseColour(std::uint32_t start) override;
+  std::optional<std::string> ChooseFolder(const std::string& title, const std::string& start) override;
+  void RunDialog(zm::DialogModel& model) override;
+
+ private:
+  QPointer<QWidget> parent_;
+};
+
+}  // namespace zm::app

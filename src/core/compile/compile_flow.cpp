@@ -1,0 +1,209 @@
+#include "core/compile/compile_flow.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/compile/compile_dialogs.h"
+#include "core/frame/text_encoding.h"
+
+namespace zm {
+namespace {
+
+MessageRequest Box(std::string title, std::string text, MessageIcon icon,
+                   MessageButtons buttons = MessageButtons::Ok) {
+  MessageRequest m;
+  m.title = std::move(title);
+  m.text = std::move(text);
+  m.icon = icon;
+  m.buttons = buttons;
+  return m;
+}
+
+constexpr const char* kCompiledTitle = "ImageMap code compiled.";
+constexpr const char* kClientDone =
+    "Code for your imagemap has been placed in the clipboard. Please use the Paste function in your "
+    "editor to add this code to your HTML document. Make sure a copy of the GIF image is available on "
+    "your server.";
+constexpr const char* kMapDialogTitle = "Compile to Map File";
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+}  // namespace
+
+FileWriteOutcome WriteFileAtomically(const std::string& path, const std::string& bytes) {
+  if (path.empty()) return {false, "no file name"};
+  std::string dir = ".";
+  if (auto slash = path.find_last_of('/'); slash != std::string::npos) dir = slash == 0 ? "/" : path.substr(0, slash);
+  std::string tmpl = path + ".tmp-XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) return {false, ErrnoText(errno)};
+  // Keep the permissions of a file being replaced; a new file gets the usual ones.
+  struct stat st{};
+  mode_t mode;
+  if (::stat(path.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd, mode);
+  auto fail = [&](int err) {
+    ::close(fd);
+    ::unlink(name.data());
+    return FileWriteOutcome{false, ErrnoText(err)};
+  };
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) return fail(errno);
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(name.data());
+    return {false, ErrnoText(err)};
+  }
+  if (::rename(name.data(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(name.data());
+    return {false, ErrnoText(err)};
+  }
+  // Make the rename itself durable; a failure here loses nothing.
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return {true, {}};
+}
+
+CompileFlow::CompileFlow(Document& doc, const Settings& settings, Prompts& prompts, Clipboard& clipboard,
+                         CompileWriters writers)
+    : doc_(doc),
+      settings_(settings),
+      prompts_(prompts),
+      clipboard_(clipboard),
+      writers_(std::move(writers)),
+      write_file_(WriteFileAtomically) {}
+
+std::optional<MessageAnswer> CompileFlow::OfferCompile() {
+  if (!doc_.not_compiled) return std::nullopt;
+  auto answer = prompts_.Message(
+      Box("Compile...", "Do you want to compile this image map?", MessageIcon::None, MessageButtons::YesNo));
+  if (answer == MessageAnswer::Yes) CompileImagemap();
+  return answer;
+}
+
+bool CompileFlow::CompileImagemap() {
+  doc_.cancel_flag = false;
+  if (!doc_.image_loaded) {
+    prompts_.Message(Box("No Map Defined", "Please create a map to compile...", MessageIcon::Exclamation));
+    return false;
+  }
+  if (settings_.format_prompt == 1) {
+    FormatChoiceModel choice;
+    choice.Load(settings_);
+    prompts_.RunDialog(choice);
+    // Closing the format window without OK stops the compile: the user
+    // chose neither format.
+    if (choice.outcome != DialogOutcome::Ok) {
+      doc_.cancel_flag = true;
+      return false;
+    }
+    imgmap_format_ = choice.format;
+  } else {
+    imgmap_format_ = settings_.default_imgmap_format == 1 ? 1 : 0;
+  }
+  return imgmap_format_ == 1 ? CompileServerSide() : CompileClientSide();
+}
+
+bool CompileFlow::CompileClientSide() {
+  MapNameModel dialog;
+  dialog.Load(doc_);
+  prompts_.RunDialog(dialog);
+  if (dialog.outcome != DialogOutcome::Ok) {
+    doc_.cancel_flag = true;
+    return false;
+  }
+  dialog.Store(doc_);
+  clipboard_.SetText(writers_.client_side(doc_));
+  prompts_.Message(Box(kCompiledTitle, kClientDone, MessageIcon::Information));
+  // A client-side compile leaves not_compiled as it was.
+  return true;
+}
+
+bool CompileFlow::CompileServerSide() {
+  ServerSideModel dialog;
+  dialog.Load(doc_, settings_);
+  prompts_.RunDialog(dialog);
+  if (dialog.outcome != DialogOutcome::Ok) {
+    doc_.cancel_flag = true;
+    return false;
+  }
+  dialog.Store(doc_);
+
+  FileDialogRequest request;
+  request.kind = FileDialogRequest::Kind::Save;
+  request.filter = "Map Files (*.map)|*.map";
+  request.init_dir = settings_.default_zon_path;
+  request.filter_index = 1;
+  request.default_ext = "map";
+  request.file_name.clear();
+  request.title = kMapDialogTitle;
+  request.flags = kFlagOverwritePrompt | kFlagHideReadOnly;
+  auto chosen = prompts_.FileDialog(request);
+  if (!chosen) {
+    doc_.cancel_flag = true;
+    return false;
+  }
+
+  bool cern = doc_.server_format == 1;
+  std::string text = cern ? writers_.cern_map(doc_) : writers_.ncsa_map(doc_);
+  auto bytes = Utf8ToCp1252(text);
+  if (!bytes) {
+    // A map server reads Windows-1252; a character it cannot hold would be lost.
+    prompts_.Message(Box(kMapDialogTitle,
+                         "The map file '" + chosen->file_title +
+                             "' was not written: a URL holds a character that a map file cannot store "
+                             "(Windows-1252). Please change it and compile again.",
+                         MessageIcon::Exclamation));
+    doc_.cancel_flag = true;
+    return false;
+  }
+  auto written = write_file_(chosen->file_name, *bytes);
+  if (!written.ok) {
+    // Claiming success here would leave the user with no map on the server.
+    prompts_.Message(Box(kMapDialogTitle,
+                         "The map file '" + chosen->file_name + "' could not be written (" + written.error +
+                             "). Nothing was compiled.",
+                         MessageIcon::Exclamation));
+    doc_.cancel_flag = true;
+    return false;
+  }
+  clipboard_.SetText(writers_.anchor(doc_, chosen->file_title));
+  std::string first = cern ? "The HTML code for your imagemap has been placed in the clipboard. "
+                           : "HTML code for your imagemap has been placed in the clipboard. ";
+  prompts_.Message(Box(kCompiledTitle,
+                       first + "Please use the Paste function in your editor to add this code to your HTML document. " +
+                           "The imagemap file " + chosen->file_title + " has been generated successfully.",
+                       MessageIcon::Information));
+  doc_.not_compiled = false;
+  return true;
+}
+
+}  // namespace zm

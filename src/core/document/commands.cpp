@@ -1,0 +1,214 @@
+#include "core/document/commands.h"
+
+namespace zm {
+namespace {
+
+constexpr const char* kZonFilter = "Zonemark Files (*.zon)|*.zon";
+
+MessageRequest Box(std::string title, std::string text, MessageIcon icon,
+                   MessageButtons buttons = MessageButtons::Ok) {
+  MessageRequest m;
+  m.title = std::move(title);
+  m.text = std::move(text);
+  m.icon = icon;
+  m.buttons = buttons;
+  return m;
+}
+
+}  // namespace
+
+std::string FileTitleOf(const std::string& path) {
+  auto cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string CommandLinePath(int argc, const char* const* argv) {
+  std::string path;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) path += ' ';
+    path += argv[i];
+  }
+  return path;
+}
+
+DocumentCommands::DocumentCommands(Document& doc, const Settings& settings, Prompts& prompts,
+                                   CompileFlow& compile, ProjectFilePort& files, DocumentViewPort& view)
+    : doc_(doc), settings_(settings), prompts_(prompts), compile_(compile), files_(files), view_(view) {}
+
+void DocumentCommands::ClearDocument() {
+  std::string script_path = doc_.props.script_path;
+  view_.ClearRegionDisplays();
+  doc_.ClearDocumentData();
+  doc_.props.script_path = script_path;
+}
+
+std::optional<MessageAnswer> DocumentCommands::OfferSave() {
+  if (!doc_.image_dirty) return std::nullopt;
+  auto answer = prompts_.Message(Box("Changes not saved...", "Do you want to save changes?", MessageIcon::Question,
+                                     MessageButtons::YesNoCancel));
+  if (answer != MessageAnswer::Yes) return answer;
+  // A cancelled save dialog lets the command go on; a save that failed
+  // must not let it discard the work.
+  if (doc_.image_loaded && !SaveCommand() && last_save_failed_) return MessageAnswer::Cancel;
+  return answer;
+}
+
+bool DocumentCommands::SaveCommand() {
+  last_save_failed_ = false;
+  if (!doc_.image_loaded) return false;
+  FileDialogRequest request;
+  request.kind = FileDialogRequest::Kind::Save;
+  request.title = "Save Zonemark File";
+  request.filter = kZonFilter;
+  request.filter_index = 1;
+  request.default_ext = "zon";
+  request.init_dir = settings_.default_zon_path;
+  request.file_name = doc_.project_file_name;
+  request.flags = kFlagHideReadOnly | kFlagOverwritePrompt;
+  auto chosen = prompts_.FileDialog(request);
+  if (!chosen) return false;
+  auto written = files_.Write(chosen->file_name, doc_);
+  if (!written.ok) {
+    last_save_failed_ = true;
+    prompts_.Message(Box("Save Zonemark File",
+                         written.error.empty() ? "The file '" + chosen->file_name + "' could not be written."
+                                               : written.error,
+                         MessageIcon::Exclamation));
+    return false;
+  }
+  doc_.project_file_name = chosen->file_title;
+  view_.SetCaption("Zonemark - " + chosen->file_title);
+  doc_.image_dirty = false;
+  return true;
+}
+
+void DocumentCommands::CreateCommand() {
+  compile_.OfferCompile();
+  if (OfferSave() == MessageAnswer::Cancel) return;
+  if (!view_.LoadNewImage()) return;
+  std::string image = doc_.image_path;
+  ClearDocument();
+  doc_.image_path = image;
+  doc_.image_loaded = true;
+  view_.SetCaption("Zonemark");
+  view_.ShowDocument(true);
+  view_.ResetTool(1, true);
+}
+
+void DocumentCommands::ReportNotValid() {
+  prompts_.Message(Box("Opening Zonemark file.", "This is not a valid Zonemark file.", MessageIcon::Exclamation));
+}
+
+bool DocumentCommands::OpenPath(const std::string& path) {
+  // A path that names no file is reported before anything is read or converted.
+  if (!view_.FileExists(path)) {
+    ReportNotValid();
+    return false;
+  }
+  auto identity = files_.Identify(path);
+  if (identity.first_item_unreadable) {
+    prompts_.Message(
+        Box("Invalid File Format >=(", "This is not a valid Zonemark file...", MessageIcon::Exclamation));
+  }
+  if (!identity.valid) {
+    ReportNotValid();
+    return false;
+  }
+  return true;
+}
+
+void DocumentCommands::OpenCommand() {
+  if (OfferSave() == MessageAnswer::Cancel) return;
+  compile_.OfferCompile();
+  FileDialogRequest request;
+  request.kind = FileDialogRequest::Kind::Open;
+  request.title = "Open Zonemark File";
+  request.filter = kZonFilter;
+  request.filter_index = 1;
+  request.default_ext = "zon";
+  request.init_dir = settings_.default_zon_path;
+  request.file_name.clear();
+  request.flags = kFlagHideReadOnly;
+  auto chosen = prompts_.FileDialog(request);
+  if (!chosen) return;
+  if (!OpenPath(chosen->file_name)) return;
+  ClearDocument();
+  // A file whose end item is wrong is shown as far as it was read.
+  files_.Read(chosen->file_name, doc_);
+  if (!RebuildDocumentView()) return;
+  view_.ShowDocument(doc_.store.count() != 0);
+  doc_.image_loaded = true;
+  view_.ResetTool(1, true);
+  doc_.project_file_name = chosen->file_title;
+  view_.SetCaption("Zonemark - " + chosen->file_title);
+}
+
+void DocumentCommands::OpenProjectFile(const std::string& path) {
+  if (!OpenPath(path)) return;
+  ClearDocument();
+  if (!files_.Read(path, doc_)) {
+    // Half a document would sit unseen in the store; report and drop it.
+    ClearDocument();
+    ReportNotValid();
+    return;
+  }
+  if (!RebuildDocumentView()) return;
+  view_.ShowDocument(doc_.store.count() != 0);
+  doc_.image_loaded = true;
+  view_.ResetTool(1, true);
+}
+
+bool DocumentCommands::RebuildDocumentView() {
+  std::string name = FileTitleOf(doc_.image_path);
+  bool ok = true;
+  if (doc_.image_path.empty() || !view_.FileExists(doc_.image_path)) {
+    prompts_.Message(Box("Error loading image file '" + name + "'.",
+                         "The image file referenced by this zon file does not exist. Please make sure that '" + name +
+                             "' exists in the same directory as the .zon file you are opening.",
+                         MessageIcon::Exclamation));
+    ok = false;
+  } else if (!view_.LoadImageFile(doc_.image_path)) {
+    // Regions without their image cannot be edited; leave the document empty.
+    prompts_.Message(Box("Error loading image file '" + name + "'.",
+                         "The image file referenced by this zon file could not be loaded. Please make sure that '" +
+                             name + "' is an image Zonemark can read.",
+                         MessageIcon::Exclamation));
+    ok = false;
+  }
+  if (!ok) {
+    doc_.store.Clear();
+    doc_.current_region = -1;
+    return false;
+  }
+  doc_.line_count = 0;
+  for (int i = 1; i <= doc_.store.count(); ++i) {
+    doc_.current_region = i;
+    const RegionRecord& r = doc_.store.region(i);
+    switch (r.kind) {
+      case kKindRectangle:
+      case kKindCircle:
+        view_.RebuildRegionDisplay(i);
+        break;
+      case kKindPolygon:
+        // A polygon of a single entry would stay half-entered; it is kept unshown.
+        if (r.last_vertex < 1 || r.last_vertex >= kMaxVertexEntries) break;
+        for (int j = 0; j <= r.last_vertex; ++j) {
+          view_.ReplayPolygonPoint(r.vertices[j].x, r.vertices[j].y, j == r.last_vertex);
+        }
+        break;
+      default:
+        break;  // an unknown kind is kept but not shown
+    }
+  }
+  doc_.current_region = -1;
+  return true;
+}
+
+bool DocumentCommands::ConfirmExit() {
+  if (OfferSave() == MessageAnswer::Cancel) return true;
+  compile_.OfferCompile();
+  view_.ShutDown();
+  return false;
+}
+
+}  // namespace zm

@@ -1,0 +1,285 @@
+// The canvas interaction model: tools, drags, selection, polygons, order and
+// deletion, driven by plain pointer events in twips. It keeps the display
+// model (outlines, side lines, pointer shape, read-outs, URL box, toolbar
+// state) that the Qt canvas paints; it never paints or decides anything visual.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/canvas/hit_shape.h"
+#include "core/document/region_store.h"
+#include "core/frame/prompts.h"
+#include "core/frame/settings.h"
+
+namespace zm {
+
+// Pointer shape numbers of the canvas.
+enum PointerShape : int {
+  kPointerArrow = 0,
+  kPointerCross = 2,
+  kPointerMove = 5,
+  kPointerSizeNeSw = 6,
+  kPointerSizeNs = 7,
+  kPointerSizeNwSe = 8,
+  kPointerSizeWe = 9,
+  kPointerCustom = 99,
+};
+
+// Tool numbers (the same numbers as region kinds 2..4).
+enum Tool : int { kToolNone = -1, kToolSelect = 1, kToolRectangle = 2, kToolCircle = 3, kToolPolygon = 4 };
+
+// Mouse button bits as the canvas events carry them.
+enum MouseButton : int { kButtonLeft = 1, kButtonRight = 2, kButtonMiddle = 4 };
+
+// Tool guide topics shown before the order and delete commands.
+inline constexpr int kGuideBack = 5;
+inline constexpr int kGuideFront = 6;
+inline constexpr int kGuideDelete = 7;
+
+inline constexpr int kResizeMinimum = 300;  // twips
+
+inline constexpr const char* kUrlBoxHint = "Aye matey, try the 'Create' button to be starting a new imagemap...";
+inline constexpr const char* kAppTitle = "Zonemark";
+inline constexpr const char* kRegionsFullText =
+    "This imagemap already holds 100 hotspot regions, the most it can hold.";
+inline constexpr const char* kPolygonFullText =
+    "This polygon already has 100 corners, the most it can have. Click the right mouse button to finish it.";
+
+// The outline of a rectangle (shpRectangle(i)) or circle (shpCircle(i)).
+// A circle outline draws the largest circle centred in its box.
+struct OutlineShape {
+  bool loaded = false;
+  int kind = kKindEmpty;  // kKindRectangle or kKindCircle
+  double Left = 0, Top = 0, Width = 0, Height = 0;  // twips
+  bool visible = false;
+  std::uint32_t colour = 0;  // RGB, red in the low byte
+};
+
+// One polygon side line (linPolySide(k)); ends in twips.
+struct SideLine {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool visible = false;
+  std::uint32_t colour = 0;
+};
+
+// A rectangle in twips; right and bottom are exclusive. Empty when right <= left.
+struct TwipsRect {
+  std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+  bool Empty() const { return right <= left || bottom <= top; }
+  void Unite(const TwipsRect& other);
+};
+
+// What changed during one event; the painter repaints `dirty` (plus its own
+// pen margin) when only shapes changed, or everything when whole_canvas.
+struct ChangeInfo {
+  enum What : unsigned {
+    kShapes = 1,     // outlines or side lines
+    kPointer = 2,    // canvas_pointer or busy
+    kReadouts = 4,   // lblPosn / lblCoords
+    kUrlBox = 8,     // txtURL / imgFileSelect
+    kToolbars = 16,  // toolbars_enabled
+  };
+  unsigned what = 0;
+  bool whole_canvas = false;
+  TwipsRect dirty;  // union of the old and new extents of changed shapes
+};
+
+// State of the main window's URL box and the browse picture beside it.
+struct UrlBoxState {
+  std::string text = kUrlBoxHint;
+  bool enabled = false;
+  bool grey = true;  // light grey (C0C0C0) background; else the window colour
+  bool file_select_visible = false;
+};
+
+class CanvasModel {
+ public:
+  // Settings is not const: the properties dialog stores default_script_path.
+  CanvasModel(Document& doc, Settings& settings, Prompts& prompts);
+
+  // ---- hooks ---------------------------------------------------------------
+  // Called after every public operation that changed the display model, and
+  // just before a modal question, so the painter shows the current state.
+  std::function<void(const ChangeInfo&)> on_changed;
+  // The tool guide for a topic (1..7); called only while show_tips is 0 and
+  // the guide is not suppressed. Runs modally; the command goes on after it.
+  std::function<void(int topic)> show_tool_guide;
+  // The five toolbars' enabled state changed (see toolbars_enabled()).
+  std::function<void()> toolbars_changed;
+
+  // ---- set-up by image loading and document commands ------------------------
+  void SetCanvasSize(int width_twips, int height_twips);
+  int canvas_width() const { return canvas_width_; }
+  int canvas_height() const { return canvas_height_; }
+  // The canvas part of clearing the document: every outline, side line and
+  // hit shape unloaded, tool -1, gesture flags false, polygon buffer emptied,
+  // toolbars enabled. Does not touch the store.
+  void ResetForClearedDocument();
+  // Outline (or polygon sides) and hit shape of region i from the store, in
+  // standard_colour. Used after loading a project and by reordering.
+  void RebuildRegionDisplay(int i);
+  // Loading a polygon of region current_region: entries 0..n-1 with closing
+  // false, then entry n with closing true. Shows nothing and copies no vertices.
+  void ReplayPolygonPoint(std::int32_t x, std::int32_t y, bool closing);
+  void RebuildPolygonSides(int i);
+  void UnloadPolygonSides(int i);
+  // Drops a polygon being entered (the window closes mid-polygon).
+  void DiscardPolygonInProgress();
+  // The busy pointer while the program works (image loading).
+  void SetBusy(bool busy);
+
+  // ---- tools and canvas events -------------------------------------------
+  void SelectTool(int tool);
+  void ResetTool(int tool);
+  void CanvasPointerMoved(int buttons, int shift, double x_twips, double y_twips);
+  void CanvasButtonReleased(int button, int shift, double x_twips, double y_twips);
+
+  // ---- URL box and commands ----------------------------------------------
+  // The URL box's text changed (typing, or the program putting text in).
+  void StoreRegionUrl(const std::string& text);
+  // imgFileSelect: browse for an HTML file and put its File:/// URL in the box.
+  void BrowseForUrl();
+  void BringToFront();
+  void SendToBack();
+  void DeleteRegion();
+
+  // ---- selection ------------------------------------------------------------
+  void HighlightRegion(int n);
+  void Unhighlight();
+  void UpdateColours();
+  int RegionAtPoint(double x, double y) const;
+  // Handle code (0 top .. 7 bottom-right, -1 none) of region i's outline box.
+  int HandleAtPoint(int i, double x, double y) const;
+  static int HandleAtBox(double left, double top, double width, double height, double x, double y);
+
+  // ---- display model ------------------------------------------------------
+  // nullptr unless region i currently has an outline of that kind.
+  const OutlineShape* shpRectangle(int i) const;
+  const OutlineShape* shpCircle(int i) const;
+  const OutlineShape& outline(int i) const { return outlines_[i]; }
+  const SideLine* linPolySide(std::int32_t k) const;
+  const std::map<std::int32_t, SideLine>& side_lines() const { return sides_; }
+  const HitShape& hit_shape(int i) const { return hits_[i]; }
+  int canvas_pointer() const { return canvas_pointer_; }
+  bool busy() const { return busy_; }
+  const std::string& lblPosn() const { return lbl_posn_; }
+  const std::string& lblCoords() const { return lbl_coords_; }
+  const UrlBoxState& url_box() const { return url_box_; }
+  const std::string& txtURL() const { return url_box_.text; }
+  bool toolbars_enabled() const { return toolbars_enabled_; }
+
+  // ---- tool and gesture state ---------------------------------------------
+  int tool_value = kToolSelect;
+  bool drawing_rectangle = false;
+  bool drawing_circle = false;
+  bool polygon_in_progress = false;
+  bool moving_region = false;
+  bool sizing_region = false;
+  bool moving_polygon = false;
+  int resize_handle = -1;
+  std::int32_t anchor_x = 0, anchor_y = 0;
+  int cursor_value = kPointerCustom;
+  bool suppress_tool_guide = false;
+
+  // Read-out text of a pair of twips values (" 10 ,  20").
+  static std::string ReadoutText(std::int64_t a_twips, std::int64_t b_twips);
+
+ private:
+  class Scope;
+  friend class Scope;
+
+  // notifications
+  void Touch(unsigned what);
+  void TouchArea(const TwipsRect& r);
+  void Flush();
+  MessageAnswer Ask(const MessageRequest& req);
+  void ShowCapacityMessage(const char* text);
+  void SetToolbarsEnabled(bool on);
+
+  // read-outs and URL box
+  void ShowPointReadout(std::int64_t x, std::int64_t y);
+  void ShowSizeReadout(std::int64_t w, std::int64_t h);
+  void ClearPointReadout();
+  void ClearSizeReadout();
+  void SetPointer(int shape);
+  void SetUrlText(const std::string& text);
+  void UrlBoxNoSelection();
+  void UrlBoxSelected(const std::string& text);
+
+  // outlines and sides
+  void SetOutline(int i, const OutlineShape& shape);
+  void UnloadOutline(int i);
+  void SetOutlineBox(int i, double left, double top, double width, double height);
+  void SetOutlineColour(int i, std::uint32_t colour);
+  void SetSide(std::int32_t k, const SideLine& line);
+  void UnloadSide(std::int32_t k);
+  void ColourPolygonSides(int n, std::uint32_t colour);
+  static TwipsRect BoxExtent(const OutlineShape& s);
+  static TwipsRect LineExtent(const SideLine& s);
+
+  // hit shapes
+  void BuildBoxHit(int i, int kind, std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b);
+  void BuildPolygonHit(int i, const VertexPoint* pts, int count);
+
+  // selection
+  void ClickSelect(double x, double y);
+  void ShowSelected(int n, int colour_polygon);
+  void TearDown(int i);
+
+  // rectangles and circles
+  void RectangleStep(bool finish, double x, double y);
+  void CircleStep(bool finish, double x, double y);
+  bool StartDrawing(int kind, double x, double y);
+  void FinishDrawing(int kind);
+  void MoveStep(double x, double y);
+  void BeginResize();
+  void ResizeStep(int handle, double x, double y);
+  void ResizeRectangle(int handle, std::int64_t dx, std::int64_t dy);
+  void ResizeCircle(int handle, std::int64_t dx, std::int64_t dy);
+  void CommitGeometry();
+
+  // polygons
+  void AddPolygonVertex(double x, double y, bool closing);
+  void FinishPolygon(double x, double y);
+  void DragPolygonStep(double x, double y);
+  void FinishPolygonDrag();
+  void RightClickInfo(double x, double y);
+  bool Live(int i) const { return doc_.store.IsLive(i); }
+
+  Document& doc_;
+  Settings& settings_;
+  Prompts& prompts_;
+
+  int canvas_width_ = 0;
+  int canvas_height_ = 0;
+  std::array<OutlineShape, kMaxRegions + 1> outlines_{};
+  std::array<HitShape, kMaxRegions + 1> hits_{};
+  std::map<std::int32_t, SideLine> sides_;
+  int canvas_pointer_ = kPointerArrow;
+  bool busy_ = false;
+  std::string lbl_posn_;
+  std::string lbl_coords_;
+  UrlBoxState url_box_;
+  bool toolbars_enabled_ = true;
+
+  // gesture details
+  std::int64_t drag_dx_ = 0, drag_dy_ = 0;
+  std::int32_t start_left_ = 0, start_top_ = 0, start_width_ = 0, start_height_ = 0;
+  bool capacity_refused_ = false;  // the full-store message was shown in this gesture
+  std::array<VertexPoint, kMaxVertexEntries> new_vertices_{};
+  std::int32_t new_last_vertex_ = 0;
+  struct SavedSide {
+    std::int64_t x1, y1, x2, y2;
+  };
+  std::vector<SavedSide> drag_sides_;
+
+  // change accumulation
+  int scope_depth_ = 0;
+  ChangeInfo pending_;
+};
+
+}  // namespace zm

@@ -1,0 +1,425 @@
+#include "core/document/project_file.h"
+
+#include <vector>
+
+#include "core/frame/paths.h"
+#include "core/frame/text_encoding.h"
+
+namespace zm {
+namespace {
+
+// No project of any layout is longer than this (the current layout at its
+// largest is about 2.6 MB); reading stops here so no file exhausts memory.
+constexpr std::size_t kMaxProjectBytes = 4u << 20;
+
+// Raw file content: texts still in Windows-1252 bytes.
+struct RawRegion {
+  std::string url;
+  std::string target;
+  std::int16_t kind = 0;
+  std::int16_t top = 0, left = 0, height = 0, width = 0;
+  std::int16_t last_vertex = 0;
+  std::array<VertexPoint, kMaxVertexEntries> vertices{};
+};
+
+struct RawProject {
+  std::string version;
+  std::string image;
+  std::string default_url;
+  std::string map_name;
+  std::vector<RawRegion> regions;  // the regions read whole
+  bool image_read = false;   // the items up to the image item are present
+  bool complete = false;     // every item up to the end item is present and plausible
+  bool end_ok = false;       // and the end item is the end banner
+};
+
+// Reads items one record after another; every read checks the bounds.
+class ItemReader {
+ public:
+  explicit ItemReader(std::string_view bytes) : bytes_(bytes) {}
+
+  std::optional<std::string> Text() {
+    std::size_t at = Begin();
+    if (at > bytes_.size() || bytes_.size() - at < 2) return std::nullopt;
+    std::size_t n = Byte(at) | (Byte(at + 1) << 8);
+    if (n > kMaxItemTextBytes || bytes_.size() - at - 2 < n) return std::nullopt;
+    return std::string(bytes_.substr(at + 2, n));
+  }
+  std::optional<std::int16_t> Int16() {
+    std::size_t at = Begin();
+    if (at > bytes_.size() || bytes_.size() - at < 2) return std::nullopt;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(Byte(at) | (Byte(at + 1) << 8)));
+  }
+  std::optional<std::int32_t> Int32() {
+    std::size_t at = Begin();
+    if (at > bytes_.size() || bytes_.size() - at < 4) return std::nullopt;
+    std::uint32_t v = Byte(at) | (Byte(at + 1) << 8) | (Byte(at + 2) << 16) |
+                      (static_cast<std::uint32_t>(Byte(at + 3)) << 24);
+    return static_cast<std::int32_t>(v);
+  }
+  // The file ends inside the record of the last item read.
+  bool EndsHere() const { return bytes_.size() <= items_ * kRecordBytes; }
+
+ private:
+  std::size_t Begin() { return kRecordBytes * items_++; }
+  std::uint32_t Byte(std::size_t i) const { return static_cast<unsigned char>(bytes_[i]); }
+
+  std::string_view bytes_;
+  std::size_t items_ = 0;
+};
+
+bool HasControlBytes(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) < 0x20) return true;
+  return false;
+}
+
+// Reads one region's box, last vertex and vertex pairs (after its texts and
+// kind); false when an item is missing or last_vertex is out of 0..100.
+bool ReadRegionBody(ItemReader& in, RawRegion& r) {
+  auto top = in.Int16(), left = in.Int16(), height = in.Int16(), width = in.Int16(), last = in.Int16();
+  if (!top || !left || !height || !width || !last) return false;
+  if (*last < 0 || *last >= kMaxVertexEntries) return false;
+  r.top = *top, r.left = *left, r.height = *height, r.width = *width, r.last_vertex = *last;
+  for (int j = 0; j <= r.last_vertex; ++j) {
+    auto x = in.Int32(), y = in.Int32();
+    if (!x || !y) return false;
+    r.vertices[j] = {*x, *y};
+  }
+  return true;
+}
+
+bool AcceptedAsCurrent(const std::optional<std::string>& version, const std::optional<std::string>& banner) {
+  return (banner && *banner == kBeginBanner) || (version && *version == "1.12");
+}
+
+// The current layout; stops at the first missing or implausible item,
+// keeping what was read whole. `stop_after_image` leaves the rest unread.
+RawProject ParseCurrent(std::string_view bytes) {
+  RawProject p;
+  ItemReader in(bytes);
+  auto version = in.Text();
+  auto banner = in.Text();
+  if (!AcceptedAsCurrent(version, banner)) return p;
+  p.version = version.value_or("");
+  auto image = in.Text();
+  if (!image) return p;
+  p.image = *image;
+  p.image_read = true;
+  auto url = in.Text(), map = in.Text();
+  auto count = in.Int16();
+  if (!url || !map || !count || *count < 0 || *count > kMaxRegions) return p;
+  p.default_url = *url;
+  p.map_name = *map;
+  for (int i = 0; i < *count; ++i) {
+    RawRegion r;
+    auto rurl = in.Text(), rtarget = in.Text();
+    auto kind = in.Int16();
+    if (!rurl || !rtarget || !kind) return p;
+    r.url = *rurl, r.target = *rtarget, r.kind = *kind;
+    if (!ReadRegionBody(in, r)) return p;
+    p.regions.push_back(std::move(r));
+  }
+  auto res1 = in.Text(), res2 = in.Text();
+  auto res3 = in.Int16(), res4 = in.Int16();
+  auto end = in.Text();
+  if (!res1 || !res2 || !res3 || !res4 || !end) return p;
+  p.complete = true;
+  p.end_ok = *end == kEndBanner;
+  return p;
+}
+
+// The "1.11" layout, whole and valid, or nullopt.
+std::optional<RawProject> ParseV111(std::string_view bytes) {
+  RawProject p;
+  ItemReader in(bytes);
+  auto version = in.Text(), banner = in.Text(), image = in.Text();
+  auto count = in.Int16();
+  if (!version || *version != "1.11" || !banner || *banner != kBeginBanner || !image || !count) return std::nullopt;
+  if (*count < 0 || *count > kMaxRegions) return std::nullopt;
+  p.image = *image;
+  for (int i = 0; i < *count; ++i) {
+    RawRegion r;
+    auto url = in.Text();
+    auto kind = in.Int16();
+    if (!url || !kind) return std::nullopt;
+    if (*kind != kKindRectangle && *kind != kKindCircle && *kind != kKindPolygon) return std::nullopt;
+    r.url = *url, r.kind = *kind;
+    if (!ReadRegionBody(in, r)) return std::nullopt;
+    p.regions.push_back(std::move(r));
+  }
+  auto end = in.Text();
+  if (!end || *end != kEndBanner) return std::nullopt;
+  p.image_read = p.complete = p.end_ok = true;
+  return p;
+}
+
+// The unversioned layout, whole and plausible, or nullopt. It has no banners,
+// so before a conversion may rewrite a file it must also end exactly with its
+// last region, and its texts must hold no control characters.
+std::optional<RawProject> ParseUnversioned(std::string_view bytes, bool file_longer_than_read) {
+  RawProject p;
+  ItemReader in(bytes);
+  auto image = in.Text();
+  auto count = in.Int16();
+  if (!image || *image == "1.11" || HasControlBytes(*image) || !count) return std::nullopt;
+  if (*count < 0 || *count > kMaxRegions) return std::nullopt;
+  p.image = FileNameOfPath(*image);
+  for (int i = 0; i < *count; ++i) {
+    RawRegion r;
+    auto url = in.Text();
+    auto kind = in.Int16();
+    if (!url || HasControlBytes(*url) || !kind || *kind < 1 || *kind > 3) return std::nullopt;
+    r.url = *url;
+    r.kind = static_cast<std::int16_t>(*kind + 1);
+    if (!ReadRegionBody(in, r)) return std::nullopt;
+    p.regions.push_back(std::move(r));
+  }
+  if (file_longer_than_read || !in.EndsHere()) return std::nullopt;
+  p.image_read = p.complete = p.end_ok = true;
+  return p;
+}
+
+class RecordWriter {
+ public:
+  void Text(std::string_view bytes) {
+    std::string& r = NewRecord();
+    r[0] = static_cast<char>(bytes.size() & 0xFF);
+    r[1] = static_cast<char>((bytes.size() >> 8) & 0xFF);
+    r.replace(2, bytes.size(), bytes);
+  }
+  void Int16(std::int16_t v) {
+    std::string& r = NewRecord();
+    auto u = static_cast<std::uint16_t>(v);
+    r[0] = static_cast<char>(u & 0xFF);
+    r[1] = static_cast<char>(u >> 8);
+  }
+  void Int32(std::int32_t v) {
+    std::string& r = NewRecord();
+    auto u = static_cast<std::uint32_t>(v);
+    for (int k = 0; k < 4; ++k) r[k] = static_cast<char>((u >> (8 * k)) & 0xFF);
+  }
+  std::string Take() {
+    std::string out;
+    out.reserve(records_.size() * kRecordBytes);
+    for (const auto& r : records_) out += r;
+    return out;
+  }
+
+ private:
+  std::string& NewRecord() { return records_.emplace_back(kRecordBytes, '\0'); }
+  std::vector<std::string> records_;
+};
+
+// The current layout from raw content whose texts are known to fit.
+std::string EncodeRaw(const RawProject& p) {
+  RecordWriter w;
+  w.Text(kCurrentVersion);
+  w.Text(kBeginBanner);
+  w.Text(p.image);
+  w.Text(p.default_url);
+  w.Text(p.map_name);
+  w.Int16(static_cast<std::int16_t>(p.regions.size()));
+  for (const RawRegion& r : p.regions) {
+    w.Text(r.url);
+    w.Text(r.target);
+    w.Int16(r.kind);
+    w.Int16(r.top);
+    w.Int16(r.left);
+    w.Int16(r.height);
+    w.Int16(r.width);
+    w.Int16(r.last_vertex);
+    for (int j = 0; j <= r.last_vertex; ++j) {
+      w.Int32(r.vertices[j].x);
+      w.Int32(r.vertices[j].y);
+    }
+  }
+  w.Text("");
+  w.Text("");
+  w.Int16(-1);
+  w.Int16(-1);
+  w.Text(kEndBanner);
+  return w.Take();
+}
+
+RegionRecord ToRecord(const RawRegion& r) {
+  RegionRecord rec;
+  rec.url = Cp1252ToUtf8(r.url);
+  rec.target = Cp1252ToUtf8(r.target);
+  rec.kind = r.kind;
+  rec.top = r.top, rec.left = r.left, rec.height = r.height, rec.width = r.width;
+  rec.last_vertex = r.last_vertex;
+  rec.vertices = r.vertices;
+  return rec;
+}
+
+PolygonOutline ToOutline(const RawRegion& r) {
+  PolygonOutline o;
+  o.last_vertex = r.last_vertex;
+  for (int j = 0; j <= r.last_vertex; ++j) o.vertices[j] = r.vertices[j];
+  return o;
+}
+
+bool ReadProjectBytes(const std::string& path, std::string& bytes, bool& longer) {
+  return ReadFileLimited(path, kMaxProjectBytes, bytes, &longer);
+}
+
+// Encodes one UTF-8 text for a record, or explains why it cannot be.
+std::optional<std::string> FieldBytes(std::string_view text, const std::string& field, std::string* error) {
+  auto bytes = Utf8ToCp1252(text);
+  if (!bytes) {
+    if (error) *error = field + " holds a character that cannot be saved in a project file.";
+    return std::nullopt;
+  }
+  if (bytes->size() > kMaxItemTextBytes) {
+    if (error) *error = field + " is longer than 126 characters and cannot be saved in a project file.";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string ResolveImageItem(std::string_view image_item, const std::string& project_path) {
+  std::string folder = FolderOfPath(project_path);
+  if (!image_item.empty() && image_item[0] == '/') return std::string(image_item);
+  // A Windows full path names no file here: look for its name beside the project.
+  if (IsWindowsFullPath(image_item)) return JoinPath(folder, FileNameOfPath(image_item));
+  // Older layouts may hold a relative Windows path.
+  std::string relative(image_item);
+  for (char& c : relative)
+    if (c == '\\') c = '/';
+  return JoinPath(folder, relative);
+}
+
+std::optional<std::string> EncodeProjectFile(const Document& doc, std::string* error) {
+  RawProject p;
+  auto image = FieldBytes(FileNameOfPath(doc.image_path), "The image file name", error);
+  if (!image) return std::nullopt;
+  auto url = FieldBytes(doc.props.default_URL, "The default URL", error);
+  if (!url) return std::nullopt;
+  auto map = FieldBytes(doc.props.map_name, "The map name", error);
+  if (!map) return std::nullopt;
+  p.image = *image, p.default_url = *url, p.map_name = *map;
+  for (int i = 1; i <= doc.store.count(); ++i) {
+    const RegionRecord& rec = doc.store.region(i);
+    const std::string n = std::to_string(i);
+    RawRegion r;
+    auto rurl = FieldBytes(rec.url, "The URL of region " + n, error);
+    if (!rurl) return std::nullopt;
+    auto rtarget = FieldBytes(rec.target, "The target of region " + n, error);
+    if (!rtarget) return std::nullopt;
+    if (rec.last_vertex < 0 || rec.last_vertex >= kMaxVertexEntries) {
+      if (error) *error = "Region " + n + " has more polygon points than a project file can hold.";
+      return std::nullopt;
+    }
+    r.url = *rurl, r.target = *rtarget;
+    r.kind = rec.kind;
+    r.top = rec.top, r.left = rec.left, r.height = rec.height, r.width = rec.width;
+    r.last_vertex = rec.last_vertex;
+    r.vertices = rec.vertices;
+    p.regions.push_back(std::move(r));
+  }
+  return EncodeRaw(p);
+}
+
+WriteOutcome WriteProjectFile(const std::string& path, const Document& doc) {
+  WriteOutcome out;
+  auto bytes = EncodeProjectFile(doc, &out.error);
+  if (!bytes) return out;
+  out.ok = WriteFileAtomically(path, *bytes, &out.error);
+  return out;
+}
+
+ProjectIdentification IdentifyProjectFile(const std::string& path) {
+  ProjectIdentification id;
+  std::string bytes;
+  bool longer = false;
+  if (!ReadProjectBytes(path, bytes, longer)) return id;
+  ItemReader in(bytes);
+  auto first = in.Text();
+  auto second = in.Text();
+  std::optional<RawProject> old;
+  if (first && *first == "1.11") {
+    id.layout = ProjectLayout::V111;
+    old = ParseV111(bytes);
+  } else if (second && *second == kBeginBanner) {
+    id.layout = ProjectLayout::Current;
+    id.valid = true;
+    return id;
+  } else if (!first) {
+    id.first_item_unreadable = true;
+    return id;
+  } else {
+    id.layout = ProjectLayout::Unversioned;
+    old = ParseUnversioned(bytes, longer);
+  }
+  if (!old) {
+    id.layout = ProjectLayout::Unknown;
+    return id;
+  }
+  // The converted file carries an empty default URL and map name: nothing of
+  // another project may be stamped into it.
+  if (!WriteFileAtomically(path, EncodeRaw(*old), &id.error)) return id;
+  id.valid = true;
+  id.converted = true;
+  return id;
+}
+
+bool ReadProjectFile(const std::string& path, Document& doc) {
+  doc.store.Clear();
+  std::string bytes;
+  bool longer = false;
+  if (!ReadProjectBytes(path, bytes, longer)) return false;
+  RawProject p = ParseCurrent(bytes);
+  if (!p.image_read) return false;
+  doc.image_path = ResolveImageItem(Cp1252ToUtf8(p.image), path);
+  // Without its image the document stays empty; the view reports it.
+  if (!FileExists(doc.image_path)) return true;
+  doc.props.default_URL = Cp1252ToUtf8(p.default_url);
+  doc.props.map_name = Cp1252ToUtf8(p.map_name);
+  for (const RawRegion& r : p.regions) doc.store.Append(ToRecord(r), ToOutline(r));
+  return p.complete && p.end_ok;
+}
+
+std::optional<LoadedProject> ParseProjectBytes(std::string_view bytes, const std::string& project_path) {
+  ItemReader in(bytes);
+  auto first = in.Text();
+  auto second = in.Text();
+  std::optional<RawProject> p;
+  LoadedProject out;
+  if (first && *first == "1.11") {
+    out.layout = ProjectLayout::V111;
+    p = ParseV111(bytes);
+  } else if (AcceptedAsCurrent(first, second)) {
+    out.layout = ProjectLayout::Current;
+    p = ParseCurrent(bytes);
+    if (!p->image_read) return std::nullopt;
+  } else {
+    out.layout = ProjectLayout::Unversioned;
+    p = ParseUnversioned(bytes, false);
+  }
+  if (!p) return std::nullopt;
+  out.image_item = Cp1252ToUtf8(p->image);
+  out.document.image_path = ResolveImageItem(out.image_item, project_path);
+  out.document.props.default_URL = Cp1252ToUtf8(p->default_url);
+  out.document.props.map_name = Cp1252ToUtf8(p->map_name);
+  for (const RawRegion& r : p->regions) out.document.store.Append(ToRecord(r), ToOutline(r));
+  out.end_ok = p->complete && p->end_ok;
+  return out;
+}
+
+std::optional<LoadedProject> LoadProjectReadOnly(const std::string& path) {
+  std::string bytes;
+  bool longer = false;
+  if (!ReadProjectBytes(path, bytes, longer)) return std::nullopt;
+  if (longer) {
+    // Only an unversioned file must end where its items end.
+    ItemReader in(bytes);
+    auto first = in.Text(), second = in.Text();
+    if (!(first && *first == "1.11") && !AcceptedAsCurrent(first, second)) return std::nullopt;
+  }
+  return ParseProjectBytes(bytes, path);
+}
+
+}  // namespace zm

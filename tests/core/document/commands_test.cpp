@@ -1,0 +1,452 @@
+// The document commands, driven by scripted answers over fake file and view ports.
+#include "core/document/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/compile/compile_dialogs.h"
+#include "support/scripted_prompts.h"
+
+namespace zm {
+namespace {
+
+using test::ScriptedPrompts;
+using Trail = std::vector<std::string>;
+
+struct NullClipboard : Clipboard {
+  void SetText(const std::string&) override {}
+};
+
+struct FakeFiles : ProjectFilePort {
+  std::map<std::string, Identity> identities;
+  std::map<std::string, Document> contents;  // what Read fills in
+  std::map<std::string, bool> end_ok;
+  WriteResult write_result{true, {}};
+  std::vector<std::string> written;
+  std::vector<std::string> calls;
+  Identity Identify(const std::string& path) override {
+    calls.push_back("identify " + path);
+    return identities[path];
+  }
+  bool Read(const std::string& path, Document& doc) override {
+    calls.push_back("read " + path);
+    const Document& src = contents[path];
+    for (int i = 1; i <= src.store.count(); ++i) doc.store.Append(src.store.region(i), src.store.outline(i));
+    doc.image_path = src.image_path;
+    doc.props.map_name = src.props.map_name;
+    return end_ok.count(path) ? end_ok[path] : true;
+  }
+  WriteResult Write(const std::string& path, const Document&) override {
+    calls.push_back("write " + path);
+    if (write_result.ok) written.push_back(path);
+    return write_result;
+  }
+};
+
+struct FakeView : DocumentViewPort {
+  Document* doc = nullptr;
+  std::vector<std::string> calls;
+  std::map<std::string, bool> files;      // FileExists answers
+  std::map<std::string, bool> loadable;   // LoadImageFile answers
+  std::string new_image;                  // chosen by LoadNewImage; empty = cancelled
+  std::string caption = "Zonemark";
+  bool shut_down = false;
+  bool LoadNewImage() override {
+    calls.push_back("LoadNewImage");
+    if (new_image.empty()) return false;
+    doc->image_path = new_image;
+    return true;
+  }
+  bool LoadImageFile(const std::string& path) override {
+    calls.push_back("LoadImageFile " + path);
+    return loadable.count(path) ? loadable[path] : true;
+  }
+  bool FileExists(const std::string& path) override { return files[path]; }
+  void ClearRegionDisplays() override { calls.push_back("ClearRegionDisplays"); }
+  void RebuildRegionDisplay(int i) override { calls.push_back("Rebuild " + std::to_string(i)); }
+  void ReplayPolygonPoint(std::int32_t x, std::int32_t y, bool closing) override {
+    calls.push_back("Replay " + std::to_string(x) + "," + std::to_string(y) + (closing ? " close" : ""));
+  }
+  void ResetTool(int tool, bool suppress) override {
+    calls.push_back("ResetTool " + std::to_string(tool) + (suppress ? " quiet" : ""));
+  }
+  void ShowDocument(bool enable_delete) override {
+    calls.push_back(std::string("ShowDocument") + (enable_delete ? " +delete" : ""));
+  }
+  void SetCaption(const std::string& c) override { caption = c; }
+  void ShutDown() override {
+    shut_down = true;
+    calls.push_back("ShutDown");
+  }
+};
+
+RegionRecord Rect() {
+  RegionRecord r;
+  r.kind = kKindRectangle;
+  r.url = "a.htm";
+  r.top = 300;
+  r.left = 150;
+  r.height = 600;
+  r.width = 900;
+  return r;
+}
+
+RegionRecord Poly(int last_vertex) {
+  RegionRecord r;
+  r.kind = kKindPolygon;
+  r.url = "p.htm";
+  r.last_vertex = static_cast<std::int16_t>(last_vertex);
+  for (int j = 0; j <= last_vertex; ++j) r.vertices[j] = {15 * j, 30 * j};
+  return r;
+}
+
+class CommandsTest : public ::testing::Test {
+ protected:
+  CommandsTest()
+      : compile_(doc_, settings_, prompts_, clipboard_, Writers()),
+        commands_(doc_, settings_, prompts_, compile_, files_, view_) {
+    view_.doc = &doc_;
+    settings_.format_prompt = 0;
+    settings_.default_zon_path = "/zon";
+    doc_.image_loaded = true;
+    doc_.image_path = "/pics/old.gif";
+  }
+  static CompileWriters Writers() {
+    CompileWriters w;
+    w.client_side = [](const Document&) { return std::string("x\r\n"); };
+    return w;
+  }
+  // Answers frmMapName with Cancel (a compile offer answered Yes).
+  void CancelMapName() {
+    prompts_.AnswerDialog([](DialogModel& m) { dynamic_cast<MapNameModel&>(m).Cancel(); });
+  }
+  // A valid project at `path` with the given regions and an existing image.
+  void Project(const std::string& path, std::vector<RegionRecord> regions, std::string image = "/zon/shop.gif") {
+    view_.files[path] = true;
+    view_.files[image] = true;
+    files_.identities[path] = {true, false};
+    Document d;
+    d.image_path = image;
+    d.props.map_name = "shop";
+    for (auto& r : regions) d.store.Append(r);
+    files_.contents[path] = d;
+  }
+
+  Document doc_;
+  Settings settings_;
+  ScriptedPrompts prompts_;
+  NullClipboard clipboard_;
+  CompileFlow compile_;
+  FakeFiles files_;
+  FakeView view_;
+  DocumentCommands commands_;
+};
+
+TEST_F(CommandsTest, OfferSaveAsksOnlyWhenDirty) {
+  doc_.image_dirty = false;
+  EXPECT_EQ(commands_.OfferSave(), std::nullopt);
+  EXPECT_TRUE(prompts_.Trail().empty());
+
+  doc_.image_dirty = true;
+  prompts_.AnswerMessage(MessageAnswer::No);
+  EXPECT_EQ(commands_.OfferSave(), MessageAnswer::No);
+  ASSERT_EQ(prompts_.Trail(), (Trail{"message:Changes not saved..."}));
+  const auto& m = prompts_.log()[0].message;
+  EXPECT_EQ(m.text, "Do you want to save changes?");
+  EXPECT_EQ(m.icon, MessageIcon::Question);
+  EXPECT_EQ(m.buttons, MessageButtons::YesNoCancel);
+}
+
+TEST_F(CommandsTest, OfferSaveAnswersYesWhenTheSaveDialogIsCancelledButCancelWhenTheSaveFails) {
+  doc_.image_dirty = true;
+  prompts_.AnswerMessage(MessageAnswer::Yes);
+  prompts_.CancelFile();
+  EXPECT_EQ(commands_.OfferSave(), MessageAnswer::Yes);
+  EXPECT_TRUE(doc_.image_dirty);
+
+  files_.write_result = {false, "The URL of region 2 is longer than 126 bytes."};
+  prompts_.AnswerMessage(MessageAnswer::Yes);
+  prompts_.AnswerFile("/zon/a.zon");
+  EXPECT_EQ(commands_.OfferSave(), MessageAnswer::Cancel);
+  EXPECT_EQ(prompts_.log().back().message.title, "Save Zonemark File");
+  EXPECT_EQ(prompts_.log().back().message.text, "The URL of region 2 is longer than 126 bytes.");
+  EXPECT_TRUE(doc_.image_dirty);
+  EXPECT_EQ(view_.caption, "Zonemark");
+}
+
+TEST_F(CommandsTest, SaveUsesTheDialogAndSetsTheCaption) {
+  doc_.project_file_name = "old.zon";
+  doc_.image_dirty = true;
+  prompts_.AnswerFile("/zon/new.zon");
+  EXPECT_TRUE(commands_.SaveCommand());
+  ASSERT_EQ(prompts_.Trail(), (Trail{"save:Save Zonemark File"}));
+  const auto& f = prompts_.log()[0].file;
+  EXPECT_EQ(f.file_name, "old.zon");
+  EXPECT_EQ(f.filter, "Zonemark Files (*.zon)|*.zon");
+  EXPECT_EQ(f.default_ext, "zon");
+  EXPECT_EQ(f.init_dir, "/zon");
+  EXPECT_EQ(f.flags, unsigned(kFlagHideReadOnly | kFlagOverwritePrompt));
+  EXPECT_EQ(files_.written, (std::vector<std::string>{"/zon/new.zon"}));
+  EXPECT_EQ(doc_.project_file_name, "new.zon");
+  EXPECT_EQ(view_.caption, "Zonemark - new.zon");
+  EXPECT_FALSE(doc_.image_dirty);
+}
+
+TEST_F(CommandsTest, SaveWithoutImageDoesNothing) {
+  doc_.image_loaded = false;
+  EXPECT_FALSE(commands_.SaveCommand());
+  EXPECT_TRUE(prompts_.Trail().empty());
+}
+
+// Create asks the compile offer first, then the save offer.
+TEST_F(CommandsTest, CreateQuestionOrder) {
+  struct Case {
+    std::vector<MessageAnswer> answers;  // compile offer, save offer
+    bool save_dialog_cancelled;
+    Trail trail;
+    bool image_dialog;
+  };
+  const Case cases[] = {
+      {{MessageAnswer::No, MessageAnswer::Cancel}, false, {"message:Compile...", "message:Changes not saved..."}, false},
+      {{MessageAnswer::No, MessageAnswer::No}, false, {"message:Compile...", "message:Changes not saved..."}, true},
+      {{MessageAnswer::Yes, MessageAnswer::No},
+       false,
+       {"message:Compile...", "dialog:frmMapName", "message:Changes not saved..."},
+       true},
+      {{MessageAnswer::No, MessageAnswer::Yes},
+       true,
+       {"message:Compile...", "message:Changes not saved...", "save:Save Zonemark File"},
+       true},
+  };
+  for (const auto& c : cases) {
+    prompts_ = ScriptedPrompts();
+    view_.calls.clear();
+    doc_.not_compiled = true;
+    doc_.image_dirty = true;
+    for (auto a : c.answers) prompts_.AnswerMessage(a);
+    if (c.answers[0] == MessageAnswer::Yes) CancelMapName();
+    if (c.save_dialog_cancelled) prompts_.CancelFile();
+    view_.new_image.clear();  // the image dialog is cancelled
+    commands_.CreateCommand();
+    EXPECT_EQ(prompts_.Trail(), c.trail);
+    bool asked_image = !view_.calls.empty() && view_.calls[0] == "LoadNewImage";
+    EXPECT_EQ(asked_image, c.image_dialog);
+    EXPECT_TRUE(doc_.image_dirty) << "nothing was created";
+  }
+}
+
+TEST_F(CommandsTest, CreateClearsTheDocumentButKeepsScriptPath) {
+  doc_.store.Append(Rect());
+  doc_.props.map_name = "m";
+  doc_.props.script_path = "/cgi-bin/imagemap";
+  doc_.project_file_name = "a.zon";
+  view_.new_image = "/pics/new.gif";
+  view_.caption = "Zonemark - a.zon";
+  commands_.CreateCommand();
+  EXPECT_EQ(doc_.store.count(), 0);
+  EXPECT_EQ(doc_.props.map_name, "");
+  EXPECT_EQ(doc_.props.script_path, "/cgi-bin/imagemap");
+  EXPECT_EQ(doc_.project_file_name, "");
+  EXPECT_EQ(doc_.image_path, "/pics/new.gif");
+  EXPECT_TRUE(doc_.image_loaded);
+  EXPECT_EQ(doc_.server_format, -1);
+  EXPECT_EQ(view_.caption, "Zonemark");
+  EXPECT_EQ(view_.calls, (Trail{"LoadNewImage", "ClearRegionDisplays", "ShowDocument +delete", "ResetTool 1 quiet"}));
+}
+
+// Open asks the save offer first, then the compile offer.
+TEST_F(CommandsTest, OpenQuestionOrder) {
+  struct Case {
+    std::vector<MessageAnswer> answers;
+    Trail trail;
+  };
+  const Case cases[] = {
+      {{MessageAnswer::Cancel}, {"message:Changes not saved..."}},
+      {{MessageAnswer::No, MessageAnswer::No},
+       {"message:Changes not saved...", "message:Compile...", "open:Open Zonemark File"}},
+      {{MessageAnswer::Yes, MessageAnswer::No},
+       {"message:Changes not saved...", "save:Save Zonemark File", "message:Compile...", "open:Open Zonemark File"}},
+  };
+  for (const auto& c : cases) {
+    prompts_ = ScriptedPrompts();
+    doc_.not_compiled = true;
+    doc_.image_dirty = true;
+    for (auto a : c.answers) prompts_.AnswerMessage(a);
+    if (c.answers[0] == MessageAnswer::Yes) prompts_.CancelFile();  // the save dialog
+    if (c.trail.size() > 1) prompts_.CancelFile();                   // the open dialog
+    commands_.OpenCommand();
+    EXPECT_EQ(prompts_.Trail(), c.trail);
+    EXPECT_TRUE(prompts_.Exhausted());
+    EXPECT_TRUE(doc_.image_dirty);
+  }
+  const auto& f = prompts_.log().back().file;
+  EXPECT_EQ(f.file_name, "");
+  EXPECT_EQ(f.flags, unsigned(kFlagHideReadOnly));
+  EXPECT_EQ(f.filter, "Zonemark Files (*.zon)|*.zon");
+}
+
+TEST_F(CommandsTest, OpenRebuildsEveryRegion) {
+  RegionRecord unknown = Rect();
+  unknown.kind = 7;
+  RegionRecord circle = Rect();
+  circle.kind = kKindCircle;
+  Project("/zon/shop.zon", {Rect(), Poly(2), circle, unknown, Poly(0)});
+  doc_.props.script_path = "/s";
+  prompts_.AnswerFile("/zon/shop.zon");
+  commands_.OpenCommand();
+  EXPECT_EQ(view_.calls, (Trail{"ClearRegionDisplays", "LoadImageFile /zon/shop.gif", "Rebuild 1", "Replay 0,0",
+                                "Replay 15,30", "Replay 30,60 close", "Rebuild 3", "ShowDocument +delete",
+                                "ResetTool 1 quiet"}));
+  EXPECT_EQ(doc_.store.count(), 5) << "unknown kinds and short polygons are kept";
+  EXPECT_EQ(doc_.current_region, -1);
+  EXPECT_TRUE(doc_.image_loaded);
+  EXPECT_FALSE(doc_.image_dirty);
+  EXPECT_FALSE(doc_.not_compiled);
+  EXPECT_EQ(doc_.project_file_name, "shop.zon");
+  EXPECT_EQ(doc_.props.script_path, "/s");
+  EXPECT_EQ(view_.caption, "Zonemark - shop.zon");
+}
+
+TEST_F(CommandsTest, OpenWithoutRegionsLeavesDeleteAlone) {
+  Project("/zon/empty.zon", {});
+  prompts_.AnswerFile("/zon/empty.zon");
+  commands_.OpenCommand();
+  EXPECT_EQ(view_.calls.back(), "ResetTool 1 quiet");
+  EXPECT_EQ(view_.calls[view_.calls.size() - 2], "ShowDocument");
+}
+
+TEST_F(CommandsTest, OpenRejectsAFileThatIsNotAProjectAndKeepsTheDocument) {
+  struct Case {
+    bool exists;
+    ProjectFilePort::Identity identity;
+    Trail trail;
+  };
+  const Case cases[] = {
+      {false, {false, false}, {"open:Open Zonemark File", "message:Opening Zonemark file."}},
+      {true, {false, false}, {"open:Open Zonemark File", "message:Opening Zonemark file."}},
+      {true,
+       {false, true},
+       {"open:Open Zonemark File", "message:Invalid File Format >=(", "message:Opening Zonemark file."}},
+  };
+  doc_.store.Append(Rect());
+  for (const auto& c : cases) {
+    prompts_ = ScriptedPrompts();
+    view_.files["/zon/bad.zon"] = c.exists;
+    files_.identities["/zon/bad.zon"] = c.identity;
+    prompts_.AnswerFile("/zon/bad.zon");
+    commands_.OpenCommand();
+    EXPECT_EQ(prompts_.Trail(), c.trail);
+    const auto& last = prompts_.log().back().message;
+    EXPECT_EQ(last.text, "This is not a valid Zonemark file.");
+    EXPECT_EQ(last.icon, MessageIcon::Exclamation);
+    if (c.identity.first_item_unreadable) {
+      EXPECT_EQ(prompts_.log()[1].message.text, "This is not a valid Zonemark file...");
+    }
+    EXPECT_EQ(doc_.store.count(), 1);
+    EXPECT_TRUE(doc_.image_loaded);
+  }
+  EXPECT_TRUE(view_.calls.empty());
+}
+
+TEST_F(CommandsTest, MissingOrUnloadableImageIsReportedAndLeavesTheDocumentEmpty) {
+  struct Case {
+    bool exists, loads;
+    std::string text_start;
+  };
+  const Case cases[] = {
+      {false, true, "The image file referenced by this zon file does not exist. Please make sure that 'shop.gif' "
+                    "exists in the same directory as the .zon file you are opening."},
+      {true, false, "The image file referenced by this zon file could not be loaded."},
+  };
+  for (const auto& c : cases) {
+    prompts_ = ScriptedPrompts();
+    Project("/zon/shop.zon", {Rect(), Rect()});
+    view_.files["/zon/shop.gif"] = c.exists;
+    view_.loadable["/zon/shop.gif"] = c.loads;
+    view_.caption = "Zonemark";
+    prompts_.AnswerFile("/zon/shop.zon");
+    commands_.OpenCommand();
+    EXPECT_EQ(prompts_.Trail(), (Trail{"open:Open Zonemark File", "message:Error loading image file 'shop.gif'."}));
+    EXPECT_EQ(prompts_.log()[1].message.text.rfind(c.text_start, 0), 0u) << prompts_.log()[1].message.text;
+    EXPECT_EQ(doc_.store.count(), 0);
+    EXPECT_FALSE(doc_.image_loaded);
+    EXPECT_EQ(view_.caption, "Zonemark");
+  }
+}
+
+TEST_F(CommandsTest, CommandLineProjectKeepsCaptionAndProjectName) {
+  Project("/zon/my shop.zon", {Rect()});
+  commands_.OpenProjectFile("/zon/my shop.zon");
+  EXPECT_TRUE(prompts_.Trail().empty());
+  EXPECT_EQ(view_.caption, "Zonemark");
+  EXPECT_EQ(doc_.project_file_name, "");
+  EXPECT_TRUE(doc_.image_loaded);
+  EXPECT_EQ(doc_.store.count(), 1);
+}
+
+TEST_F(CommandsTest, CommandLineProjectThatCannotBeOpenedIsReported) {
+  commands_.OpenProjectFile("\"/zon/quoted.zon\"");
+  EXPECT_EQ(prompts_.Trail(), (Trail{"message:Opening Zonemark file."}));
+
+  // A file cut short: reported, and no hidden regions stay behind.
+  prompts_ = ScriptedPrompts();
+  Project("/zon/cut.zon", {Rect()});
+  files_.end_ok["/zon/cut.zon"] = false;
+  commands_.OpenProjectFile("/zon/cut.zon");
+  EXPECT_EQ(prompts_.Trail(), (Trail{"message:Opening Zonemark file."}));
+  EXPECT_EQ(doc_.store.count(), 0);
+  EXPECT_FALSE(doc_.image_loaded);
+}
+
+TEST_F(CommandsTest, ExitOrder) {
+  struct Case {
+    std::vector<MessageAnswer> answers;  // save offer, then compile offer
+    bool save_dialog;                    // Yes to save leads to the save dialog (cancelled here)
+    bool cancelled;
+    Trail trail;
+  };
+  const Case cases[] = {
+      {{MessageAnswer::Cancel}, false, true, {"message:Changes not saved..."}},
+      {{MessageAnswer::No, MessageAnswer::No}, false, false, {"message:Changes not saved...", "message:Compile..."}},
+      {{MessageAnswer::Yes, MessageAnswer::No},
+       true,
+       false,
+       {"message:Changes not saved...", "save:Save Zonemark File", "message:Compile..."}},
+  };
+  for (const auto& c : cases) {
+    prompts_ = ScriptedPrompts();
+    view_.shut_down = false;
+    doc_.image_dirty = true;
+    doc_.not_compiled = true;
+    for (auto a : c.answers) prompts_.AnswerMessage(a);
+    if (c.save_dialog) prompts_.CancelFile();
+    EXPECT_EQ(commands_.ConfirmExit(), c.cancelled);
+    EXPECT_EQ(prompts_.Trail(), c.trail);
+    EXPECT_EQ(view_.shut_down, !c.cancelled);
+  }
+}
+
+TEST_F(CommandsTest, ExitStaysWhenTheSaveFails) {
+  doc_.image_dirty = true;
+  doc_.not_compiled = true;
+  files_.write_result = {false, "The disk is full."};
+  prompts_.AnswerMessage(MessageAnswer::Yes);
+  prompts_.AnswerFile("/zon/a.zon");
+  EXPECT_TRUE(commands_.ConfirmExit());
+  EXPECT_FALSE(view_.shut_down);
+  EXPECT_EQ(prompts_.Trail(),
+            (Trail{"message:Changes not saved...", "save:Save Zonemark File", "message:Save Zonemark File"}));
+}
+
+TEST(CommandLine, ArgumentsAreJoinedWithSingleSpaces) {
+  const char* none[] = {"zonemark"};
+  const char* one[] = {"zonemark", "/a/b.zon"};
+  const char* split[] = {"zonemark", "/my", "maps/shop", "one.zon"};
+  EXPECT_EQ(CommandLinePath(1, none), "");
+  EXPECT_EQ(CommandLinePath(2, one), "/a/b.zon");
+  EXPECT_EQ(CommandLinePath(4, split), "/my maps/shop one.zon");
+}
+
+}  // namespace
+}  // namespace zm

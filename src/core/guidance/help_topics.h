@@ -1,0 +1,24 @@
+// The help pages shipped with the program and which window or control
+// opens which page on F1.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace zm {
+
+// Help context numbers of the pages.
+enum HelpTopic : int {
+  kHelpContents = 1,
+  kHelpTutorial = 18,
+};
+
+// The page file ("tutorial.html") of a help context number; the contents
+// page for an unknown number.
+std::string HelpPageForTopic(int topic);
+// The page of a window or control by its object name; empty when the name
+// has no page of its own (then its parent's page applies).
+std::string HelpPageForObject(std::string_view object_name);
+
+inline constexpr const char* kHelpContentsPage = "index.html";
+
+}  // namespace zm

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "core/frame/program_location.h"
+
+namespace zm {
+namespace {
+
+TEST(ProgramLocation, BuildTreeCopyKeepsSettingsBesideExecutable) {
+  LocationEnvironment env{std::nullopt, std::nullopt, std::string("/home/u")};
+  ProgramLocation loc = LocateProgramWith("/work/build/src/app/zonemark", "/usr/local/bin", env);
+  EXPECT_FALSE(loc.installed);
+  EXPECT_EQ(loc.program_dir, "/work/build/src/app");
+  EXPECT_EQ(loc.settings_path, "/work/build/src/app/Zonemark.ini");
+  EXPECT_EQ(loc.default_folder, "/work/build/src/app");
+}
+
+TEST(ProgramLocation, InstalledCopyUsesConfigFolderAndHome) {
+  LocationEnvironment env{std::nullopt, std::nullopt, std::string("/home/u/")};
+  ProgramLocation loc = LocateProgramWith("/usr/local/bin/zonemark", "/usr/local/bin/", env);
+  EXPECT_TRUE(loc.installed);
+  EXPECT_EQ(loc.program_dir, "/usr/local/bin");
+  EXPECT_EQ(loc.settings_path, "/home/u/.config/zonemark/Zonemark.ini");
+  EXPECT_EQ(loc.default_folder, "/home/u");
+  env.xdg_config_home = "/cfg";
+  EXPECT_EQ(LocateProgramWith("/usr/local/bin/zonemark", "/usr/local/bin", env).settings_path,
+            "/cfg/zonemark/Zonemark.ini");
+  env.xdg_config_home = "relative/ignored";
+  EXPECT_EQ(LocateProgramWith("/usr/local/bin/zonemark", "/usr/local/bin", env).settings_path,
+            "/home/u/.config/zonemark/Zonemark.ini");
+}
+
+TEST(ProgramLocation, ZonemarkHomeOverridesBoth) {
+  LocationEnvironment env{std::string("/tmp/scratch/"), std::string("/cfg"), std::string("/home/u")};
+  for (const char* exe : {"/usr/local/bin/zonemark", "/work/build/zonemark"}) {
+    ProgramLocation loc = LocateProgramWith(exe, "/usr/local/bin", env);
+    EXPECT_EQ(loc.settings_path, "/tmp/scratch/Zonemark.ini");
+    EXPECT_EQ(loc.default_folder, "/tmp/scratch");
+  }
+}
+
+TEST(ProgramLocation, CurrentExecutableIsKnown) {
+  std::string exe = CurrentExecutablePath();
+  ASSERT_FALSE(exe.empty());
+  ProgramLocation loc = LocateProgram(exe);
+  EXPECT_FALSE(loc.installed);
+  EXPECT_EQ(exe.rfind(loc.program_dir + "/", 0), 0u);
+}
+
+}  // namespace
+}  // namespace zm

@@ -1,0 +1,352 @@
+#include "core/canvas/canvas_model.h"
+
+#include <algorithm>
+
+#include "core/canvas/canvas_internal.h"
+
+namespace zm {
+
+using canvas_detail::Near;
+using canvas_detail::Sane;
+
+void TwipsRect::Unite(const TwipsRect& other) {
+  if (other.Empty()) return;
+  if (Empty()) {
+    *this = other;
+    return;
+  }
+  left = std::min(left, other.left);
+  top = std::min(top, other.top);
+  right = std::max(right, other.right);
+  bottom = std::max(bottom, other.bottom);
+}
+
+CanvasModel::CanvasModel(Document& doc, Settings& settings, Prompts& prompts)
+    : doc_(doc), settings_(settings), prompts_(prompts) {
+  cursor_value = settings_.cursor_style == 0 ? kPointerCustom : kPointerCross;
+}
+
+// ---- notifications ----------------------------------------------------------
+
+void CanvasModel::Touch(unsigned what) { pending_.what |= what; }
+
+void CanvasModel::TouchArea(const TwipsRect& r) {
+  pending_.what |= ChangeInfo::kShapes;
+  pending_.dirty.Unite(r);
+}
+
+void CanvasModel::Flush() {
+  if (pending_.what == 0 && !pending_.whole_canvas) return;
+  ChangeInfo info = pending_;
+  pending_ = ChangeInfo{};
+  if (on_changed) on_changed(info);
+}
+
+MessageAnswer CanvasModel::Ask(const MessageRequest& req) {
+  Flush();
+  return prompts_.Message(req);
+}
+
+void CanvasModel::ShowCapacityMessage(const char* text) {
+  MessageRequest m;
+  m.title = kAppTitle;
+  m.text = text;
+  m.icon = MessageIcon::Exclamation;
+  Ask(m);
+}
+
+void CanvasModel::SetToolbarsEnabled(bool on) {
+  if (toolbars_enabled_ == on) return;
+  toolbars_enabled_ = on;
+  Touch(ChangeInfo::kToolbars);
+  if (toolbars_changed) toolbars_changed();
+}
+
+// ---- read-outs, pointer and URL box -------------------------------------------
+
+std::string CanvasModel::ReadoutText(std::int64_t a_twips, std::int64_t b_twips) {
+  auto part = [](std::int64_t twips, int axis) {
+    std::int64_t px = TwipsToPixels(twips, axis);
+    return (px >= 0 ? " " : "") + std::to_string(px);
+  };
+  return part(a_twips, 0) + " , " + part(b_twips, 1);
+}
+
+void CanvasModel::ShowPointReadout(std::int64_t x, std::int64_t y) {
+  std::string t = ReadoutText(x, y);
+  if (t != lbl_coords_) {
+    lbl_coords_ = std::move(t);
+    Touch(ChangeInfo::kReadouts);
+  }
+}
+
+void CanvasModel::ShowSizeReadout(std::int64_t w, std::int64_t h) {
+  std::string t = ReadoutText(w, h);
+  if (t != lbl_posn_) {
+    lbl_posn_ = std::move(t);
+    Touch(ChangeInfo::kReadouts);
+  }
+}
+
+void CanvasModel::ClearPointReadout() {
+  if (lbl_coords_.empty()) return;
+  lbl_coords_.clear();
+  Touch(ChangeInfo::kReadouts);
+}
+
+void CanvasModel::ClearSizeReadout() {
+  if (lbl_posn_.empty()) return;
+  lbl_posn_.clear();
+  Touch(ChangeInfo::kReadouts);
+}
+
+void CanvasModel::SetPointer(int shape) {
+  if (canvas_pointer_ == shape) return;
+  canvas_pointer_ = shape;
+  Touch(ChangeInfo::kPointer);
+}
+
+void CanvasModel::SetBusy(bool busy) {
+  Scope scope(*this);
+  if (busy_ == busy) return;
+  busy_ = busy;
+  Touch(ChangeInfo::kPointer);
+}
+
+// The box's change handler: with a current region its text is that region's URL.
+void CanvasModel::SetUrlText(const std::string& text) {
+  if (text == url_box_.text) return;
+  url_box_.text = text;
+  Touch(ChangeInfo::kUrlBox);
+  if (doc_.current_region != -1 && Live(doc_.current_region)) {
+    doc_.store.region(doc_.current_region).url = text;
+    doc_.image_dirty = true;
+  }
+}
+
+void CanvasModel::UrlBoxNoSelection() {
+  SetUrlText("");
+  if (url_box_.enabled || !url_box_.grey || url_box_.file_select_visible) Touch(ChangeInfo::kUrlBox);
+  url_box_.enabled = false;
+  url_box_.file_select_visible = false;
+  url_box_.grey = true;
+}
+
+void CanvasModel::UrlBoxSelected(const std::string& text) {
+  SetUrlText(text);
+  if (!url_box_.enabled || url_box_.grey || !url_box_.file_select_visible) Touch(ChangeInfo::kUrlBox);
+  url_box_.enabled = true;
+  url_box_.file_select_visible = true;
+  url_box_.grey = false;
+}
+
+void CanvasModel::StoreRegionUrl(const std::string& text) {
+  Scope scope(*this);
+  SetUrlText(text);
+}
+
+// ---- set-up -------------------------------------------------------------------
+
+void CanvasModel::SetCanvasSize(int width_twips, int height_twips) {
+  Scope scope(*this);
+  canvas_width_ = std::max(0, width_twips);
+  canvas_height_ = std::max(0, height_twips);
+  pending_.whole_canvas = true;
+}
+
+void CanvasModel::ResetForClearedDocument() {
+  Scope scope(*this);
+  for (int i = 0; i <= kMaxRegions; ++i) {
+    UnloadOutline(i);
+    hits_[i] = HitShape{};
+  }
+  while (!sides_.empty()) UnloadSide(sides_.begin()->first);
+  tool_value = kToolNone;
+  drawing_rectangle = drawing_circle = polygon_in_progress = false;
+  moving_region = sizing_region = moving_polygon = false;
+  resize_handle = -1;
+  capacity_refused_ = false;
+  new_vertices_.fill(VertexPoint{});
+  new_last_vertex_ = 0;
+  drag_sides_.clear();
+  SetToolbarsEnabled(true);
+  pending_.whole_canvas = true;
+}
+
+// ---- tools ---------------------------------------------------------------------
+
+void CanvasModel::SelectTool(int tool) {
+  Scope scope(*this);
+  if (!doc_.image_loaded) return;
+  if (tool < kToolSelect || tool > kToolPolygon) return;
+  if (polygon_in_progress || !toolbars_enabled_) return;  // the toolbars are disabled then
+  tool_value = tool;
+  if (settings_.show_tips == 0 && !suppress_tool_guide && show_tool_guide) {
+    Flush();
+    show_tool_guide(tool);
+  }
+  suppress_tool_guide = false;
+  if (doc_.current_region != -1 && doc_.store.count() != 0) Unhighlight();
+  doc_.current_region = -1;
+  UrlBoxNoSelection();
+  ClearSizeReadout();
+  ClearPointReadout();
+  cursor_value = settings_.cursor_style == 0 ? kPointerCustom : kPointerCross;
+  SetPointer(tool_value == kToolSelect ? kPointerArrow : cursor_value);
+}
+
+void CanvasModel::ResetTool(int tool) { SelectTool(tool); }
+
+// ---- canvas events ---------------------------------------------------------------
+
+void CanvasModel::CanvasPointerMoved(int buttons, int /*shift*/, double x, double y) {
+  Scope scope(*this);
+  x = Sane(x);
+  y = Sane(y);
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  if (x > canvas_width_) x = canvas_width_;
+  if (y > canvas_height_) y = canvas_height_;
+
+  if (buttons == kButtonLeft) {
+    switch (tool_value) {
+      case kToolSelect: {
+        int hit = RegionAtPoint(x, y);
+        int cur = doc_.current_region;
+        if (moving_region) {
+          MoveStep(x, y);
+        } else if (moving_polygon) {
+          DragPolygonStep(x, y);
+        } else if (sizing_region) {
+          ResizeStep(resize_handle, x, y);
+        } else if (hit != -1 && hit == cur) {
+          int kind = doc_.store.region(cur).kind;
+          if (kind == kKindRectangle || kind == kKindCircle) {
+            resize_handle = HandleAtPoint(cur, x, y);
+            if (resize_handle != -1) {
+              sizing_region = true;
+              BeginResize();
+              anchor_x = static_cast<std::int32_t>(Near(x));
+              anchor_y = static_cast<std::int32_t>(Near(y));
+            } else {
+              MoveStep(x, y);
+            }
+          } else if (kind == kKindPolygon) {
+            DragPolygonStep(x, y);
+          }
+        }
+        break;
+      }
+      case kToolRectangle:
+        if (doc_.current_region != -1) Unhighlight();
+        RectangleStep(false, x, y);
+        break;
+      case kToolCircle:
+        if (doc_.current_region != -1) Unhighlight();
+        CircleStep(false, x, y);
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+
+  // Hovering (no button, or any other combination).
+  capacity_refused_ = false;
+  switch (tool_value) {
+    case kToolSelect: {
+      int hit = RegionAtPoint(x, y);
+      int cur = doc_.current_region;
+      if (hit != -1 && hit == cur) {
+        int kind = doc_.store.region(cur).kind;
+        if (kind == kKindRectangle || kind == kKindCircle) {
+          resize_handle = HandleAtPoint(cur, x, y);
+          static constexpr int kByHandle[] = {kPointerSizeNs,   kPointerSizeNs,   kPointerSizeWe,   kPointerSizeWe,
+                                              kPointerSizeNwSe, kPointerSizeNeSw, kPointerSizeNeSw, kPointerSizeNwSe};
+          SetPointer(resize_handle == -1 ? kPointerMove : kByHandle[resize_handle]);
+        } else {
+          SetPointer(kPointerMove);
+        }
+      } else if (hit != -1) {
+        SetPointer(kPointerArrow);
+        if (cur == -1) SetUrlText(doc_.store.region(hit).url);  // hover preview in the disabled box
+      } else {
+        SetPointer(kPointerArrow);
+        if (!url_box_.enabled && doc_.image_loaded) SetUrlText("");
+      }
+      break;
+    }
+    case kToolPolygon:
+      ShowPointReadout(Near(x), Near(y));
+      if (polygon_in_progress) {
+        auto it = sides_.find(doc_.line_count);
+        if (it != sides_.end()) {
+          SideLine line = it->second;
+          line.x2 = x;
+          line.y2 = y;
+          SetSide(doc_.line_count, line);
+        }
+      }
+      break;
+    case kToolRectangle:
+    case kToolCircle:
+      if (doc_.image_loaded) ShowPointReadout(Near(x), Near(y));
+      break;
+    case kToolNone:
+      if (doc_.image_loaded) ShowPointReadout(Near(x), Near(y));
+      break;
+    default:
+      break;
+  }
+}
+
+void CanvasModel::CanvasButtonReleased(int button, int /*shift*/, double x, double y) {
+  Scope scope(*this);
+  x = Sane(x);
+  y = Sane(y);
+  if (button == kButtonLeft) {
+    capacity_refused_ = false;
+    switch (tool_value) {
+      case kToolSelect:
+        if (moving_polygon) {
+          FinishPolygonDrag();
+          moving_polygon = false;
+        } else if (moving_region) {
+          CommitGeometry();
+          moving_region = false;
+        } else if (sizing_region) {
+          CommitGeometry();
+          sizing_region = false;
+        } else {
+          ClickSelect(x, y);
+        }
+        break;
+      case kToolRectangle:
+        if (drawing_rectangle) RectangleStep(true, x, y);
+        break;
+      case kToolCircle:
+        if (drawing_circle) CircleStep(true, x, y);
+        break;
+      case kToolPolygon:
+        AddPolygonVertex(x, y, false);
+        break;
+      default:
+        break;
+    }
+  } else if (button == kButtonRight) {
+    switch (tool_value) {
+      case kToolSelect:
+        // A right click in the middle of a move or resize would change the
+        // region the drag applies to; it is ignored until the drag ends.
+        if (!moving_region && !sizing_region && !moving_polygon) RightClickInfo(x, y);
+        break;
+      case kToolPolygon:
+        AddPolygonVertex(x, y, true);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace zm

@@ -1,0 +1,70 @@
+// picMapImg, the canvas: shows the image at one image pixel per logical pixel,
+// draws the region outlines it is given and forwards pointer moves and button
+// releases in twips. It decides nothing itself.
+#pragma once
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+namespace zm::app {
+
+// One outline as the canvas draws it. Boxes (rectangle, circle) are left,
+// top, width, height in twips, possibly fractional; a side line runs from
+// (x1, y1) to (x2, y2) in twips. Colours are RGB with red in the low byte.
+struct CanvasOutline {
+  enum class Kind { Rectangle, Circle, Side };
+  Kind kind = Kind::Rectangle;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  std::uint32_t colour = 0;
+  bool visible = true;
+  bool operator==(const CanvasOutline&) const = default;
+};
+
+class CanvasWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CanvasWidget(QWidget* parent = nullptr);
+
+  // Shows `image` and takes its size in logical pixels; a null image clears.
+  void SetPicture(const QImage& image);
+  const QImage& picture() const { return image_; }
+
+  // Replaces the outlines; only the areas whose outlines changed repaint.
+  void SetOutlines(std::vector<CanvasOutline> outlines);
+  const std::vector<CanvasOutline>& outlines() const { return outlines_; }
+
+  // The pointer shape by the program's number (see pointer_shapes.h).
+  void SetPointerShape(int shape);
+  int pointerShape() const { return pointer_shape_; }
+
+  // Twips of a position in logical pixels.
+  static double ToTwips(double pixels);
+  // Pixel rectangle (logical) an outline covers, pen included.
+  static QRect OutlineBounds(const CanvasOutline& outline);
+
+ signals:
+  // buttons: 1 left, 2 right, 4 middle (the set held); shift: 1 Shift, 2 Ctrl, 4 Alt.
+  void pointerMoved(int buttons, int shift, double x_twips, double y_twips);
+  // button: the one released.
+  void buttonReleased(int button, int shift, double x_twips, double y_twips);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QImage image_;
+  QPixmap pixmap_;
+  std::vector<CanvasOutline> outlines_;
+  int pointer_shape_ = 0;
+};
+
+// Buttons and keys in the program's numbering.
+int ButtonBits(Qt::MouseButtons buttons);
+int ShiftBits(Qt::KeyboardModifiers modifiers);
+
+}  // namespace zm::app

@@ -14,8 +14,9 @@ namespace zm {
 // points are merged. Winding numbers inside the quadrant are kept.
 std::vector<PointPixels> ClipToQuadrant(const std::vector<PointPixels>& outline);
 
-// Twice the signed area of a closed outline.
-std::int64_t TwiceArea(const std::vector<PointPixels>& outline);
+// False when all points of the outline lie on one line (or there are fewer
+// than three): such an outline covers no area.
+bool HasArea(const std::vector<PointPixels>& outline);
 
 // True when two edges of the closed outline that are not neighbours touch or
 // cross (or neighbours overlap along a line).

@@ -1,0 +1,121 @@
+#include "app/image/image_view.h"
+
+#include <QResizeEvent>
+
+#include "core/frame/units.h"
+
+namespace zm::app {
+namespace {
+
+int Px(int twips) { return int(TwipsToPixels(twips)); }
+
+// The bars sit this far in from the frame's right and bottom edges (twips),
+// as in the design: scrollVert at 6920 and scrollHorz at 3800 in 7215 x 4095.
+constexpr int kBarInset = 295;
+
+}  // namespace
+
+ImageView::ImageView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("picContainer"));
+  setAccessibleName(QStringLiteral("Image view"));
+  resize(kInitialWidth, kInitialHeight);
+  horz_ = new QScrollBar(Qt::Horizontal, this);
+  horz_->setObjectName(QStringLiteral("scrollHorz"));
+  horz_->setAccessibleName(QStringLiteral("Scroll the image horizontally"));
+  vert_ = new QScrollBar(Qt::Vertical, this);
+  vert_->setObjectName(QStringLiteral("scrollVert"));
+  vert_->setAccessibleName(QStringLiteral("Scroll the image vertically"));
+  corner_ = new QWidget(this);
+  corner_->setObjectName(QStringLiteral("scrollCorner"));
+  corner_->setAutoFillBackground(true);
+  for (QScrollBar* bar : {horz_, vert_}) {
+    // The canvas follows the thumb while it is dragged, not only on release.
+    bar->setTracking(true);
+    bar->hide();
+    connect(bar, &QScrollBar::valueChanged, this, [this] { PlaceCanvas(); });
+  }
+  corner_->hide();
+}
+
+void ImageView::SetCanvas(QWidget* canvas) {
+  canvas_ = canvas;
+  if (!canvas_) return;
+  canvas_->setParent(this);
+  canvas_->lower();
+  canvas_->show();
+  Relayout(true);
+}
+
+void ImageView::SetImageSize(QSize pixels) {
+  image_size_ = pixels;
+  Relayout(true);
+}
+
+void ImageView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Relayout(false);
+}
+
+void ImageView::Relayout(bool reset) {
+  const int frame_w = width() * kTwipsPerPixel;
+  const int frame_h = height() * kTwipsPerPixel;
+  if (!HasImage()) {
+    // Before the first image the canvas fills the frame and no bar shows.
+    layout_ = ViewLayout{};
+    horz_->hide();
+    vert_->hide();
+    corner_->hide();
+    if (canvas_) canvas_->setGeometry(0, 0, width(), height());
+    return;
+  }
+  const int canvas_w = image_size_.width() * kTwipsPerPixel;
+  const int canvas_h = image_size_.height() * kTwipsPerPixel;
+  layout_ = ComputeViewLayout(frame_w, frame_h, canvas_w, canvas_h);
+
+  auto apply = [&](QScrollBar* bar, const ScrollBarLayout& l) {
+    if (!l.shown) {
+      bar->hide();
+      bar->setRange(0, 0);
+      return;
+    }
+    const int keep = reset ? 0 : bar->value();
+    QSignalBlocker block(bar);
+    bar->setRange(0, l.maximum);
+    bar->setPageStep(l.large_step);
+    bar->setSingleStep(l.small_step);
+    bar->setValue(qBound(0, keep, l.maximum));
+  };
+  apply(horz_, layout_.horz);
+  apply(vert_, layout_.vert);
+  if (layout_.horz.shown) {
+    horz_->setGeometry(0, Px(frame_h - kBarInset), Px(layout_.horz.length), Px(kScrollHorzHeight));
+    horz_->show();
+    horz_->raise();
+  }
+  if (layout_.vert.shown) {
+    vert_->setGeometry(Px(frame_w - kBarInset), 0, Px(kScrollVertWidth), Px(layout_.vert.length));
+    vert_->show();
+    vert_->raise();
+  }
+  if (layout_.corner_shown) {
+    const int left = Px(frame_w - kBarInset);
+    const int top = Px(frame_h - kBarInset);
+    corner_->setGeometry(left, top, width() - left, height() - top);
+    corner_->show();
+    corner_->raise();
+  } else {
+    corner_->hide();
+  }
+  if (canvas_) canvas_->resize(image_size_);
+  PlaceCanvas();
+}
+
+void ImageView::PlaceCanvas() {
+  if (!canvas_ || !HasImage()) return;
+  // Canvas Left = -value of the bar, Top likewise; centred otherwise.
+  const int left = layout_.horz.shown ? -horz_->value() : layout_.canvas_left;
+  const int top = layout_.vert.shown ? -vert_->value() : layout_.canvas_top;
+  canvas_->move(Px(left), Px(top));
+}
+
+}  // namespace zm::app

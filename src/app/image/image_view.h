@@ -1,0 +1,58 @@
+// picContainer: the frame that holds the canvas picMapImg at one image
+// pixel per logical pixel, centred when smaller than the frame and slid by
+// the scroll bars scrollHorz / scrollVert otherwise. The rules live in
+// core/image/view_layout.h; this widget only applies them.
+#pragma once
+#include <QPointer>
+#include <QScrollBar>
+#include <QSize>
+#include <QWidget>
+
+#include "core/image/view_layout.h"
+
+namespace zm::app {
+
+class ImageView : public QWidget {
+  Q_OBJECT
+ public:
+  // Opening size of the frame: 7215 x 4095 twips.
+  static constexpr int kInitialWidth = 481;
+  static constexpr int kInitialHeight = 273;
+
+  explicit ImageView(QWidget* parent = nullptr);
+
+  // Takes the canvas widget (picMapImg) as its child.
+  void SetCanvas(QWidget* canvas);
+  QWidget* canvas() const { return canvas_; }
+
+  // A new image of this size in pixels: sizes the canvas, centres it or
+  // shows the bars it needs, each starting at 0.
+  void SetImageSize(QSize pixels);
+  bool HasImage() const { return image_size_.isValid(); }
+
+  QScrollBar* scrollHorz() const { return horz_; }
+  QScrollBar* scrollVert() const { return vert_; }
+  QWidget* scrollCorner() const { return corner_; }
+  const ViewLayout& view_layout() const { return layout_; }
+
+  QSize sizeHint() const override { return {kInitialWidth, kInitialHeight}; }
+  QSize minimumSizeHint() const override { return {64, 64}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Recomputes the layout for the frame's current size; `reset` puts the
+  // bars back to 0 (a new image), otherwise their positions are kept.
+  void Relayout(bool reset);
+  void PlaceCanvas();
+
+  QPointer<QWidget> canvas_;
+  QScrollBar* horz_;
+  QScrollBar* vert_;
+  QWidget* corner_;
+  QSize image_size_;  // invalid before the first image
+  ViewLayout layout_;
+};
+
+}  // namespace zm::app

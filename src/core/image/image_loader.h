@@ -1,0 +1,78 @@
+// Image loading for a new imagemap (LoadNewImage) and for an opened
+// project (LoadImageFile): the open dialog, the offer to convert to GIF or
+// JPEG, the size limit, and handing the picture to the canvas.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "core/document/region_store.h"
+#include "core/frame/prompts.h"
+#include "core/frame/settings.h"
+#include "core/image/image_kit.h"
+
+namespace zm {
+
+inline constexpr const char* kLoadImageFilter =
+    "GIF Images(*.gif)|*.gif|JPEG Images(*.jpg)|*.jpg|Windows Bitmaps(*.bmp)|*.bmp|"
+    "Windows Metafile(*.wmf)|*.wmf|OS/2 Bitmaps(*.bmp)|*.bmp|Targa Images(*.tga)|*.tga|"
+    "PCX Images(*.pcx)|*.pcx|Photoshop Images(*.psd)|*.psd|"
+    "All Picture Files|*.gif;*.jpg;*.bmp;*.wmf;*.tga;*.pcx;*.psd";
+inline constexpr const char* kConvertImageFilter = "GIF Images(*.gif)|*.gif|JPEG Images(*.jpg)|*.jpg";
+inline constexpr const char* kNotValidImageText =
+    "This file is not a valid image file or is not supported by Zonemark.";
+inline constexpr const char* kNotValidImageTitle = "Error opening image file.";
+inline constexpr const char* kConvertQuestionText =
+    "This image must be saved as a GIF or JPEG format to be viewed using WWW browsers. "
+    "Do you want to convert the file now?";
+inline constexpr const char* kConvertQuestionTitle = "Convert Image Format";
+
+// Largest canvas side in twips (16-bit).
+inline constexpr int kMaxCanvasTwips = 32767;
+
+// What the loader needs from the rest of the program.
+struct ImageLoadHooks {
+  // ShowBusyPointer (true) / ShowNormalPointer (false).
+  std::function<void(bool busy)> set_busy;
+  // The canvas model learns the new canvas size in twips.
+  std::function<void(int width_twips, int height_twips)> set_canvas_size;
+  // ClearDocument: regions and imagemap properties cleared, project name emptied.
+  std::function<void()> clear_document;
+  // After a new image: canvas visible, caption "Zonemark", region toolbars
+  // enabled, canvas pointer back to the arrow.
+  std::function<void()> new_image_ready;
+  // suppress_tool_guide = true, then ResetTool(1) (select).
+  std::function<void()> reset_tool;
+};
+
+// The name proposed for a converted image: FileNameOfPath of
+// TextBeforeFirstDot of the path, plus ".gif"; when that is empty (a folder
+// whose name starts with a full stop), the image's own name up to its first
+// full stop.
+std::string ProposedConvertedName(const std::string& image_path);
+
+class ImageLoader {
+ public:
+  ImageLoader(Document& doc, const Settings& settings, Prompts& prompts, ImageKit& kit, ImageLoadHooks hooks);
+
+  // Asks for an image and, on success, replaces the document by an empty
+  // imagemap over it; on failure reports it and keeps everything.
+  void LoadNewImage();
+  // Loads doc.image_path (offering conversion); true on success. A failure
+  // changes neither the canvas nor the picture; the caller reports it.
+  // On conversion doc.image_path becomes the converted file's path.
+  bool LoadImageFile();
+
+ private:
+  void Busy(bool on) {
+    if (hooks_.set_busy) hooks_.set_busy(on);
+  }
+  bool Convert();
+
+  Document& doc_;
+  const Settings& settings_;
+  Prompts& prompts_;
+  ImageKit& kit_;
+  ImageLoadHooks hooks_;
+};
+
+}  // namespace zm

@@ -1,0 +1,303 @@
+#include "core/image/image_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "support/scripted_prompts.h"
+
+namespace zm {
+namespace {
+
+using test::ScriptedPrompts;
+
+// A kit over a table of "files": path -> (format, width, height).
+class FakeKit : public ImageKit {
+ public:
+  struct File {
+    int format;
+    int width;
+    int height;
+    bool loads = true;
+  };
+  std::map<std::string, File> files;
+  std::vector<std::string> calls;
+  bool save_fails = false;
+  std::optional<File> pending;
+  std::optional<File> shown;
+
+  bool QueryFile(const std::string& path) override {
+    calls.push_back("query " + path);
+    return files.count(path) > 0;
+  }
+  bool Load(const std::string& path) override {
+    calls.push_back("load " + path);
+    auto it = files.find(path);
+    if (it == files.end() || !it->second.loads) return false;
+    pending = it->second;
+    return true;
+  }
+  int FormatCode() const override { return pending ? pending->format : kFormatUnknown; }
+  bool SaveGif(const std::string& path) override {
+    calls.push_back("gif " + path);
+    return !save_fails;
+  }
+  bool SaveJpeg(const std::string& path) override {
+    calls.push_back("jpeg " + path);
+    return !save_fails;
+  }
+  int Width() const override { return pending ? pending->width : 0; }
+  int Height() const override { return pending ? pending->height : 0; }
+  void ShowPicture() override {
+    calls.push_back("show");
+    shown = pending;
+  }
+};
+
+class ImageLoaderTest : public ::testing::Test {
+ protected:
+  ImageLoaderTest() {
+    settings.default_HTML_path = "/home/ann/web";
+    doc.image_path = "/old/previous.gif";
+    doc.image_loaded = true;
+    kit.files["/pics/photo.gif"] = {kFormatGif, 200, 100};
+    kit.files["/pics/photo.jpg"] = {kFormatJpeg, 2000, 2000};
+    kit.files["/pics/photo.bmp"] = {kFormatBmp, 300, 200};
+    kit.files["/pics/photo.png"] = {kFormatPng, 30, 20};
+    kit.files["/pics/broken.gif"] = {kFormatGif, 10, 10, false};
+    kit.files["/pics/wide.gif"] = {kFormatGif, 2185, 10};
+    kit.files["/pics/widest.gif"] = {kFormatGif, 2184, 2184};
+    kit.files["/pics/huge.bmp"] = {kFormatBmp, 10, 5000};
+  }
+
+  ImageLoader Loader() {
+    ImageLoadHooks hooks;
+    hooks.set_busy = [this](bool on) {
+      events.push_back(on ? "busy" : "normal");
+      busy_depth += on ? 1 : -1;
+    };
+    hooks.set_canvas_size = [this](int w, int h) {
+      events.push_back("size " + std::to_string(w) + "x" + std::to_string(h));
+    };
+    hooks.clear_document = [this] {
+      events.push_back("clear");
+      doc.ClearDocumentData();
+    };
+    hooks.new_image_ready = [this] { events.push_back("ready"); };
+    hooks.reset_tool = [this] { events.push_back("reset_tool"); };
+    return ImageLoader(doc, settings, prompts, kit, hooks);
+  }
+
+  void ExpectFailureKeptEverything() {
+    EXPECT_EQ(doc.image_path, "/old/previous.gif");
+    EXPECT_TRUE(doc.image_loaded);
+    EXPECT_FALSE(kit.shown.has_value());
+    ASSERT_FALSE(prompts.log().empty());
+    const auto& last = prompts.log().back();
+    EXPECT_EQ(last.kind, "message");
+    EXPECT_EQ(last.title, "Error opening image file.");
+    EXPECT_EQ(last.text, "This file is not a valid image file or is not supported by Zonemark.");
+    EXPECT_EQ(last.message.icon, MessageIcon::Exclamation);
+    for (const auto& e : events) {
+      EXPECT_NE(e, "clear");
+      EXPECT_EQ(e.rfind("size", 0), std::string::npos);
+    }
+    EXPECT_EQ(busy_depth, 0);
+  }
+
+  Document doc;
+  Settings settings;
+  ScriptedPrompts prompts;
+  FakeKit kit;
+  std::vector<std::string> events;
+  int busy_depth = 0;
+};
+
+TEST_F(ImageLoaderTest, OpenDialogAsksWithNineFiltersAndCancelChangesNothing) {
+  prompts.CancelFile();
+  Loader().LoadNewImage();
+  ASSERT_EQ(prompts.log().size(), 1u);
+  const FileDialogRequest& r = prompts.log()[0].file;
+  EXPECT_EQ(r.kind, FileDialogRequest::Kind::Open);
+  EXPECT_EQ(r.title, "Load new image");
+  EXPECT_EQ(r.filter,
+            "GIF Images(*.gif)|*.gif|JPEG Images(*.jpg)|*.jpg|Windows Bitmaps(*.bmp)|*.bmp|Windows "
+            "Metafile(*.wmf)|*.wmf|OS/2 Bitmaps(*.bmp)|*.bmp|Targa Images(*.tga)|*.tga|PCX "
+            "Images(*.pcx)|*.pcx|Photoshop Images(*.psd)|*.psd|All Picture "
+            "Files|*.gif;*.jpg;*.bmp;*.wmf;*.tga;*.pcx;*.psd");
+  EXPECT_EQ(r.filter_index, 1);
+  EXPECT_EQ(r.init_dir, "/home/ann/web");
+  EXPECT_EQ(r.file_name, "");
+  EXPECT_EQ(r.flags, unsigned(kFlagHideReadOnly | kFlagFileMustExist));
+  EXPECT_EQ(doc.image_path, "/old/previous.gif");
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(kit.calls.empty());
+}
+
+TEST_F(ImageLoaderTest, GifAndJpegLoadWithoutPromptAndResetTheDocument) {
+  for (const char* path : {"/pics/photo.gif", "/pics/photo.jpg"}) {
+    events.clear();
+    doc.store.Append(RegionRecord{"u", "", kKindRectangle, 0, 0, 30, 30});
+    prompts.AnswerFile(path);
+    Loader().LoadNewImage();
+    EXPECT_EQ(doc.image_path, path);
+    EXPECT_TRUE(doc.image_loaded);
+    EXPECT_EQ(doc.store.count(), 0);
+    EXPECT_EQ(prompts.Trail().back(), "open:Load new image");
+    ASSERT_GE(events.size(), 4u);
+    // Cleared only after the picture is in place; the tool reset comes last.
+    std::vector<std::string> tail(events.end() - 4, events.end());
+    EXPECT_EQ(tail[1], "clear");
+    EXPECT_EQ(tail[2], "ready");
+    EXPECT_EQ(tail[3], "reset_tool");
+    EXPECT_EQ(busy_depth, 0);
+  }
+  EXPECT_EQ(events[events.size() - 4], "size 30000x30000");
+  EXPECT_TRUE(prompts.Exhausted());
+}
+
+TEST_F(ImageLoaderTest, OtherReadableFormatIsUsedWithoutPrompt) {
+  prompts.AnswerFile("/pics/photo.png");
+  Loader().LoadNewImage();
+  EXPECT_EQ(doc.image_path, "/pics/photo.png");
+  EXPECT_EQ(prompts.log().size(), 1u);
+  EXPECT_TRUE(kit.shown.has_value());
+}
+
+TEST_F(ImageLoaderTest, ConvertibleAnsweredNoOrCancelKeepsTheOriginal) {
+  for (MessageAnswer a : {MessageAnswer::No, MessageAnswer::Cancel}) {
+    prompts.AnswerFile("/pics/photo.bmp");
+    prompts.AnswerMessage(a);
+    Loader().LoadNewImage();
+    EXPECT_EQ(doc.image_path, "/pics/photo.bmp");
+    const auto& q = prompts.log().back();
+    EXPECT_EQ(q.title, "Convert Image Format");
+    EXPECT_EQ(q.text,
+              "This image must be saved as a GIF or JPEG format to be viewed using WWW browsers. Do you want "
+              "to convert the file now?");
+    EXPECT_EQ(q.message.buttons, MessageButtons::YesNoCancel);
+    EXPECT_TRUE(kit.shown.has_value());
+  }
+  for (const auto& c : kit.calls) EXPECT_EQ(c.find("gif "), std::string::npos);
+}
+
+struct ConvertCase {
+  int filter_index;
+  const char* chosen;
+  const char* expected_call;
+};
+
+class ImageLoaderConvert : public ImageLoaderTest, public ::testing::WithParamInterface<ConvertCase> {};
+
+TEST_P(ImageLoaderConvert, YesWritesTheFormatOfTheSelectedFilter) {
+  const ConvertCase& c = GetParam();
+  prompts.AnswerFile("/pics/photo.bmp");
+  prompts.AnswerMessage(MessageAnswer::Yes);
+  prompts.AnswerFile(c.chosen, c.filter_index);
+  Loader().LoadNewImage();
+  const FileDialogRequest& save = prompts.log().back().file;
+  EXPECT_EQ(save.kind, FileDialogRequest::Kind::Save);
+  EXPECT_EQ(save.title, "Save image as...");
+  EXPECT_EQ(save.file_name, "photo.gif");
+  EXPECT_EQ(save.filter, "GIF Images(*.gif)|*.gif|JPEG Images(*.jpg)|*.jpg");
+  EXPECT_EQ(save.filter_index, 1);
+  EXPECT_EQ(save.init_dir, "/home/ann/web");
+  EXPECT_EQ(save.flags, unsigned(kFlagHideReadOnly | kFlagOverwritePrompt));
+  EXPECT_EQ(doc.image_path, c.chosen);
+  EXPECT_NE(std::find(kit.calls.begin(), kit.calls.end(), c.expected_call), kit.calls.end());
+  EXPECT_TRUE(kit.shown.has_value());
+  EXPECT_EQ(busy_depth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ImageLoaderConvert,
+                         ::testing::Values(ConvertCase{1, "/out/photo.gif", "gif /out/photo.gif"},
+                                           // JPEG chosen while keeping the .gif name: JPEG data in photo.gif.
+                                           ConvertCase{2, "/out/photo.gif", "jpeg /out/photo.gif"},
+                                           ConvertCase{2, "/out/photo.jpg", "jpeg /out/photo.jpg"}));
+
+TEST_F(ImageLoaderTest, FailuresReportAndKeepThePreviousDocument) {
+  struct Case {
+    const char* name;
+    std::function<void()> script;
+  };
+  std::vector<Case> cases = {
+      {"not an image", [&] { prompts.AnswerFile("/pics/notes.txt"); }},
+      {"decoder error", [&] { prompts.AnswerFile("/pics/broken.gif"); }},
+      {"too wide", [&] { prompts.AnswerFile("/pics/wide.gif"); }},
+      {"save dialog cancelled",
+       [&] {
+         prompts.AnswerFile("/pics/photo.bmp");
+         prompts.AnswerMessage(MessageAnswer::Yes);
+         prompts.CancelFile();
+       }},
+      {"save fails",
+       [&] {
+         kit.save_fails = true;
+         prompts.AnswerFile("/pics/photo.bmp");
+         prompts.AnswerMessage(MessageAnswer::Yes);
+         prompts.AnswerFile("/out/photo.gif", 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    kit.shown.reset();
+    doc.store.Append(RegionRecord{"keep", "", kKindRectangle, 0, 0, 30, 30});
+    const int count = doc.store.count();
+    c.script();
+    Loader().LoadNewImage();
+    ExpectFailureKeptEverything();
+    EXPECT_EQ(doc.store.count(), count);
+    EXPECT_TRUE(prompts.Exhausted());
+  }
+}
+
+TEST_F(ImageLoaderTest, SizeLimitIsSixteenBitTwipsAndComesBeforeTheConversionOffer) {
+  prompts.AnswerFile("/pics/widest.gif");
+  Loader().LoadNewImage();
+  EXPECT_EQ(doc.image_path, "/pics/widest.gif");
+  EXPECT_NE(std::find(events.begin(), events.end(), "size 32760x32760"), events.end());
+
+  // Too tall a bitmap is refused without asking to convert it.
+  prompts.AnswerFile("/pics/huge.bmp");
+  Loader().LoadNewImage();
+  EXPECT_EQ(doc.image_path, "/pics/widest.gif");
+  EXPECT_EQ(prompts.Trail().back(), "message:Error opening image file.");
+  for (const auto& a : prompts.log()) EXPECT_NE(a.title, "Convert Image Format");
+}
+
+TEST_F(ImageLoaderTest, LoadImageFileReportsNothingItself) {
+  doc.image_path = "/pics/broken.gif";
+  EXPECT_FALSE(Loader().LoadImageFile());
+  EXPECT_TRUE(prompts.log().empty());
+  doc.image_path = "/pics/photo.gif";
+  EXPECT_TRUE(Loader().LoadImageFile());
+  // A project load neither clears the document nor resets the tool.
+  EXPECT_EQ(std::find(events.begin(), events.end(), "clear"), events.end());
+  EXPECT_EQ(std::find(events.begin(), events.end(), "reset_tool"), events.end());
+}
+
+struct NameCase {
+  const char* path;
+  const char* proposed;
+};
+
+class ProposedName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(ProposedName, FollowsTheFirstDotRule) {
+  EXPECT_EQ(ProposedConvertedName(GetParam().path), GetParam().proposed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProposedName,
+                         ::testing::Values(NameCase{"C:\\pics\\photo.bmp", "photo.gif"},
+                                           NameCase{"C:\\my.pics\\photo.bmp", "my.gif"},
+                                           NameCase{"/home/ann/pics/photo.bmp", "photo.gif"},
+                                           NameCase{"/home/ann/pics/photo.large.bmp", "photo.gif"},
+                                           NameCase{"/home/ann/my.pics/photo.bmp", "my.gif"},
+                                           // A folder that starts with a full stop leaves no name.
+                                           NameCase{"/home/ann/.cache/photo.bmp", "photo.gif"},
+                                           NameCase{"/home/ann/.cache/.photo.bmp", "photo.gif"},
+                                           NameCase{"photo.bmp", "photo.gif"}));
+
+}  // namespace
+}  // namespace zm

@@ -7,3 +7,4 @@ build=${ZONEMARK_BUILD_DIR:-$root/build}
 "$root/scripts/build.sh"
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+"$root/scripts/fuzz-smoke.sh"

@@ -53,7 +53,7 @@ ProgramLocation LocateProgramWith(const std::string& executable_path, const std:
     exe = fs::absolute(fs::path(exe), ec).string();
   }
   loc.program_dir = StripTrailingSlash(FolderOfPath(exe));
-  if (loc.program_dir.empty()) loc.program_dir = ".";
+  if (loc.program_dir.empty()) loc.program_dir.assign(1, '.');
   loc.installed = !install_bindir.empty() && Canonical(loc.program_dir) == Canonical(install_bindir);
 
   if (env.zonemark_home && !env.zonemark_home->empty()) {

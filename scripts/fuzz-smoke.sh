@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang++-14 into build-fuzz/ (or
+# $ZONEMARK_FUZZ_DIR) and runs each for a few seconds on its seed corpus.
+# Fails when a target finds a crash; the input is kept in build-fuzz/artifacts/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ZONEMARK_FUZZ_DIR:-$root/build-fuzz}
+seconds=${ZONEMARK_FUZZ_SECONDS:-5}
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+if [[ ! -f $build/build.ninja ]]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZONEMARK_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER=clang++-14 "${launcher[@]}" >/dev/null
+fi
+cmake --build "$build" --target fuzz_project fuzz_settings --parallel "$(nproc)"
+mkdir -p "$build/artifacts"
+for target in project settings; do
+  # New inputs go to a scratch folder; the seed corpus in the tree stays as it is.
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  echo "Fuzzing $target for ${seconds}s"
+  if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -max_len=65536 -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 \
+      "$scratch" "$root/fuzz/corpus/$target" >"$build/artifacts/$target.log" 2>&1; then
+    tail -n 40 "$build/artifacts/$target.log"
+    echo "fuzz_$target found a crash; the input is in $build/artifacts/" >&2
+    exit 1
+  fi
+  grep -E "^stat::number_of_executed_units" "$build/artifacts/$target.log" || true
+  rm -rf "$scratch"
+done
+echo "Fuzz smoke run passed."

@@ -1,10 +1,13 @@
 #include <QApplication>
 
 #include "app/frame/main_window.h"
+#include "app/frame/startup.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  zm::app::MainWindow window;
+  app.setApplicationName(QStringLiteral("Zonemark"));
+  const zm::app::StartupState start = zm::app::PrepareStartup();
+  zm::app::MainWindow window(start.settings);
   window.show();
   return app.exec();
 }

@@ -1,0 +1,199 @@
+#include "app/document/document_wiring.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QToolBar>
+
+#include "app/canvas/canvas_widget.h"
+#include "app/compile/compile_dialogs_qt.h"
+#include "app/compile/qt_clipboard.h"
+#include "app/frame/main_window.h"
+#include "app/image/image_view.h"
+#include "app/image/magick_kit.h"
+#include "core/compile/anchor_snippet.h"
+#include "core/compile/client_writer.h"
+#include "core/compile/map_writer.h"
+#include "core/document/project_file.h"
+#include "core/frame/units.h"
+
+namespace zm::app {
+
+class DocumentWiring::Files : public zm::ProjectFilePort {
+ public:
+  Identity Identify(const std::string& path) override {
+    auto id = IdentifyProjectFile(path);
+    return {id.valid, id.first_item_unreadable};
+  }
+  bool Read(const std::string& path, Document& doc) override { return ReadProjectFile(path, doc); }
+  WriteResult Write(const std::string& path, const Document& doc) override {
+    auto r = WriteProjectFile(path, doc);
+    return {r.ok, r.error};
+  }
+};
+
+class DocumentWiring::View : public zm::DocumentViewPort {
+ public:
+  explicit View(DocumentWiring& w) : w_(w) {}
+  bool LoadNewImage() override {
+    w_.new_image_ready_ = false;
+    w_.loader_->LoadNewImage();
+    return w_.new_image_ready_;
+  }
+  bool LoadImageFile(const std::string& path) override {
+    w_.window_.document().image_path = path;
+    return w_.loader_->LoadImageFile();
+  }
+  bool FileExists(const std::string& path) override { return QFileInfo(QString::fromStdString(path)).isFile(); }
+  void ClearRegionDisplays() override { w_.window_.canvasModel().ResetForClearedDocument(); }
+  void RebuildRegionDisplay(int i) override { w_.window_.canvasModel().RebuildRegionDisplay(i); }
+  void ReplayPolygonPoint(std::int32_t x, std::int32_t y, bool closing) override {
+    w_.window_.canvasModel().ReplayPolygonPoint(x, y, closing);
+  }
+  void ResetTool(int tool, bool suppress_guide) override {
+    auto& model = w_.window_.canvasModel();
+    model.suppress_tool_guide = suppress_guide;
+    model.ResetTool(tool);
+  }
+  void ShowDocument(bool enable_delete) override {
+    auto& win = w_.window_;
+    win.canvas()->show();
+    win.regionShapeToolbar()->setEnabled(true);
+    win.backToolbar()->setEnabled(true);
+    win.frontToolbar()->setEnabled(true);
+    if (enable_delete) win.deleteToolbar()->setEnabled(true);
+  }
+  void SetCaption(const std::string& caption) override {
+    w_.window_.setWindowTitle(QString::fromStdString(caption));
+  }
+  void ShutDown() override { QCoreApplication::exit(0); }
+
+ private:
+  DocumentWiring& w_;
+};
+
+namespace {
+
+CompileWriters RealWriters() {
+  CompileWriters w;
+  w.client_side = [](const Document& d) {
+    return WriteClientSide(d.store, d.props, FileTitleOf(d.image_path)).text;
+  };
+  w.ncsa_map = [](const Document& d) { return WriteMapFile(d.store, d.props, MapFormat::Ncsa).text; };
+  w.cern_map = [](const Document& d) { return WriteMapFile(d.store, d.props, MapFormat::Cern).text; };
+  w.anchor = [](const Document& d, const std::string& title) {
+    return WriteAnchorSnippet(d.props, FileTitleOf(d.image_path), title).text;
+  };
+  return w;
+}
+
+}  // namespace
+
+DocumentWiring::DocumentWiring(MainWindow& window, std::string command_line_path, QObject* parent)
+    : QObject(parent), window_(window), command_line_path_(std::move(command_line_path)) {
+  RegisterCompileDialogs();
+  clipboard_ = std::make_unique<QtClipboard>();
+  kit_ = new MagickKit(this);
+  InitializeImaging();
+
+  // The picture view: the scrolling frame around the canvas.
+  auto* image_view = qobject_cast<ImageView*>(window_.imageView());
+  if (!image_view) {
+    image_view = new ImageView;
+    window_.InstallImageView(image_view);
+    image_view->SetCanvas(window_.canvas());
+  }
+  connect(kit_, &MagickKit::pictureChanged, window_.canvas(),
+          [this](const QImage& picture) { window_.canvas()->SetPicture(picture); });
+
+  ImageLoadHooks hooks;
+  hooks.set_busy = [this](bool busy) { window_.canvasModel().SetBusy(busy); };
+  hooks.set_canvas_size = [this, image_view](int w, int h) {
+    window_.canvasModel().SetCanvasSize(w, h);
+    image_view->SetImageSize(QSize(w / kTwipsPerPixel, h / kTwipsPerPixel));
+  };
+  // Create finishes a new image itself (ClearDocument, caption, toolbars, tool).
+  hooks.new_image_ready = [this] { new_image_ready_ = true; };
+  loader_ = std::make_unique<ImageLoader>(window_.document(), window_.settings(), window_.prompts(), *kit_,
+                                          std::move(hooks));
+  view_ = std::make_unique<View>(*this);
+  files_ = std::make_unique<Files>();
+  compile_ = std::make_unique<CompileFlow>(window_.document(), window_.settings(), window_.prompts(), *clipboard_,
+                                           RealWriters());
+  commands_ = std::make_unique<DocumentCommands>(window_.document(), window_.settings(), window_.prompts(),
+                                                 *compile_, *files_, *view_);
+
+  connect(&window_, &MainWindow::mainToolbarClicked, this, &DocumentWiring::RunMainButton);
+  const std::pair<QKeySequence, int> keys[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_N), 1},
+      {QKeySequence(Qt::CTRL | Qt::Key_O), 2},
+      {QKeySequence(Qt::CTRL | Qt::Key_S), 3},
+      {QKeySequence(Qt::Key_F1), 7},
+  };
+  for (const auto& [key, index] : keys) {
+    auto* shortcut = new QShortcut(key, &window_);
+    shortcut->setContext(Qt::WindowShortcut);
+    int i = index;
+    connect(shortcut, &QShortcut::activated, this, [this, i] { RunMainButton(i); });
+  }
+
+  window_.confirm_exit = [this] {
+    // A polygon half entered is dropped first, as a cancelled URL dialog would.
+    auto& model = window_.canvasModel();
+    if (model.polygon_in_progress) model.DiscardPolygonInProgress();
+    return commands_->ConfirmExit();
+  };
+
+  tim_load_.setObjectName(QStringLiteral("timLoad"));
+  tim_load_.setSingleShot(true);
+  tim_load_.setInterval(100);
+  connect(&tim_load_, &QTimer::timeout, this, &DocumentWiring::LoadTick);
+  window_.installEventFilter(this);
+  if (window_.isVisible()) {
+    load_started_ = true;
+    tim_load_.start();
+  }
+}
+
+DocumentWiring::~DocumentWiring() {
+  window_.confirm_exit = nullptr;
+  window_.removeEventFilter(this);
+}
+
+bool DocumentWiring::eventFilter(QObject* watched, QEvent* event) {
+  // timLoad counts from the first showing of the window.
+  if (watched == &window_ && event->type() == QEvent::Show && !load_started_) {
+    load_started_ = true;
+    tim_load_.start();
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void DocumentWiring::LoadTick() {
+  if (show_intro && window_.settings().show_intro == 0) show_intro();
+  if (!command_line_path_.empty()) commands_->OpenProjectFile(command_line_path_);
+}
+
+bool DocumentWiring::GestureActive() const {
+  const auto& m = window_.canvasModel();
+  return m.drawing_rectangle || m.drawing_circle || m.moving_region || m.sizing_region || m.moving_polygon;
+}
+
+void DocumentWiring::RunMainButton(int index) {
+  // Nothing half built is ever saved or replaced.
+  if (!window_.mainToolbar()->isEnabled() || GestureActive()) return;
+  switch (index) {
+    case 1: commands_->CreateCommand(); break;
+    case 2: commands_->OpenCommand(); break;
+    case 3: commands_->SaveCommand(); break;
+    case 4: compile_->CompileImagemap(); break;
+    case 5: if (show_options) show_options(); break;
+    case 6: commands_->ConfirmExit(); break;
+    case 7: if (show_help) show_help(); break;
+    default: break;
+  }
+}
+
+}  // namespace zm::app

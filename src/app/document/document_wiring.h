@@ -1,0 +1,65 @@
+// Joins the document commands and the compile flow to frmMain: Toolbar1's
+// buttons, the Ctrl+N/O/S shortcuts, closing the window, and timLoad, which
+// opens a project named on the command line once the window is up.
+#pragma once
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/compile/compile_flow.h"
+#include "core/document/commands.h"
+#include "core/image/image_loader.h"
+
+namespace zm::app {
+
+class MainWindow;
+class MagickKit;
+class QtClipboard;
+
+class DocumentWiring : public QObject {
+  Q_OBJECT
+ public:
+  // `command_line_path`: the project to open when timLoad fires (may be empty).
+  DocumentWiring(MainWindow& window, std::string command_line_path, QObject* parent = nullptr);
+  ~DocumentWiring() override;
+
+  zm::DocumentCommands& commands() { return *commands_; }
+  zm::CompileFlow& compile() { return *compile_; }
+  QTimer* timLoad() { return &tim_load_; }
+
+  // Seams for the guidance part: Options (button 5), Help (button 7 and F1)
+  // and the introduction shown by timLoad before the project opens.
+  std::function<void()> show_options;
+  std::function<void()> show_help;
+  std::function<void()> show_intro;
+
+  // Runs a Toolbar1 button (1..7) unless the toolbar is disabled (a polygon
+  // is being entered) or a drag is under way.
+  void RunMainButton(int index);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class View;
+  class Files;
+  bool GestureActive() const;
+  void LoadTick();
+
+  MainWindow& window_;
+  std::string command_line_path_;
+  std::unique_ptr<QtClipboard> clipboard_;
+  MagickKit* kit_ = nullptr;
+  std::unique_ptr<zm::ImageLoader> loader_;
+  std::unique_ptr<View> view_;
+  std::unique_ptr<Files> files_;
+  std::unique_ptr<zm::CompileFlow> compile_;
+  std::unique_ptr<zm::DocumentCommands> commands_;
+  QTimer tim_load_;
+  bool load_started_ = false;
+  bool new_image_ready_ = false;
+};
+
+}  // namespace zm::app

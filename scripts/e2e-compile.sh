@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# End to end under Xvfb: start the editor with a project on the command line
+# (a path with a space, unquoted), compile client side through Toolbar1 and
+# the dialogs and read the HTML from the clipboard; then compile server side
+# (NCSA) and check the map file.
+#   scripts/e2e-compile.sh [BUILD_DIR]      (default: build)
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-${ZONEMARK_BUILD_DIR:-$root/build}}
+exe=$build/zonemark
+[[ -x $exe ]] || { echo "e2e: $exe not built" >&2; exit 2; }
+if [[ -z ${XDRIVE:-} ]]; then
+  exec "$root/../shared/tools/xdrive.sh" -- "$0" "$build" 2>/dev/null ||
+    exec /work/shared/tools/xdrive.sh -- "$0" "$build"
+fi
+source "$XDRIVE"
+trap gui_stop EXIT
+
+work=$(mktemp -d -t zm-e2e.XXXXXX)
+trap 'gui_stop; rm -rf "$work"' EXIT
+mkdir -p "$work/my maps"
+convert -size 200x100 xc:white "$work/my maps/shop.gif" || exit 2
+# A version 1.22 project: one rectangle (top 300, left 150, height 750, width 1500).
+python3 - "$work/my maps/my shop.zon" <<'PY'
+import struct, sys
+recs = []
+def text(s): recs.append(struct.pack('<H', len(s)) + s.encode('cp1252'))
+def i16(v): recs.append(struct.pack('<h', v))
+def i32s(*vs): recs.append(b''.join(struct.pack('<i', v) for v in vs))
+text('1.22'); text('Begin Zonemark File. >=)'); text('shop.gif'); text(''); text('shop'); i16(1)
+text('products.htm'); text(''); i16(2); i16(300); i16(150); i16(750); i16(1500); i16(0)
+recs.append(struct.pack('<i', 0)); recs.append(struct.pack('<i', 0))
+text(''); text(''); i16(-1); i16(-1); text('End Zonemark File. >=)')
+with open(sys.argv[1], 'wb') as f:
+    for r in recs: f.write(r.ljust(128, b'\0'))
+PY
+
+fail() { echo "e2e: FAIL: $*" >&2; gui_shot "$work/fail.png" root 2>/dev/null && cp "$work/fail.png" /tmp/zm-e2e-fail.png; exit 1; }
+ok() { echo "e2e: ok: $*"; }
+
+home=$work/home; mkdir -p "$home"
+HOME=$home gui_run "$work/app.log" "$exe" "$work/my maps/my" "shop.zon" >/dev/null
+gui_wait_window '^Zonemark' 20 >/dev/null || fail "main window"
+main=$GUI_WIN
+sleep 1.5
+# Toolbar1: 720,180 twips, 4635 wide, seven buttons; Compile is the fourth.
+compile_x=$(( 48 + (4635 / 15) * 7 / 14 ))
+compile_y=$(( 12 + 28 ))
+click_compile() { gui_use_window "$main"; gui_click "$compile_x" "$compile_y"; }
+
+# Client side.
+click_compile
+gui_wait_window '^Select Format$' 10 >/dev/null || fail "frmFormatChoice"
+gui_key Return
+gui_wait_window '^ImageMap Options$' 10 >/dev/null || fail "frmMapName"
+sleep 0.3
+gui_key ctrl+a; gui_type "shop"; gui_key Return
+gui_wait_window '^ImageMap code compiled\.$' 10 >/dev/null || fail "client message"
+gui_key Return
+sleep 0.5
+clip=$(gui_clipboard) || fail "clipboard has no owner"
+printf '%s' "$clip" | grep -q '<IMG SRC="shop.gif" USEMAP="#shop"' || fail "IMG tag: $clip"
+printf '%s' "$clip" | grep -q '<AREA SHAPE=RECT COORDS="10, 20,110, 70" HREF="products.htm">' || fail "AREA: $clip"
+printf '%s' "$clip" | od -c | grep -q '\\r  \\n' || fail "CR LF line ends"
+ok "client side HTML on the clipboard"
+
+# Server side, NCSA.
+click_compile
+gui_wait_window '^Select Format$' 10 >/dev/null || fail "frmFormatChoice 2"
+gui_key alt+s Return
+gui_wait_window '^ImageMap Options$' 10 >/dev/null || fail "frmServerSide"
+sleep 0.3
+gui_type "index.htm"; gui_key Return
+gui_wait_window '^Compile to Map File$' 10 >/dev/null || fail "save dialog"
+sleep 0.5
+gui_key ctrl+a; gui_type "$work/my maps/shop.map"; gui_key Return
+gui_wait_window '^ImageMap code compiled\.$' 10 >/dev/null || fail "server message"
+gui_key Return
+map=$work/my maps/shop.map
+[[ -f $map ]] || fail "no map file"
+grep -q '^default  index.htm$' "$map" || fail "default line"
+grep -q '^rectangle  products.htm  10,20 110,70' "$map" || fail "rectangle line"
+tail -c 3 "$map" | od -An -c | grep -q '\\n  \\r  \\n' || fail "map file ends in LF CR LF"
+clip=$(gui_clipboard) || fail "clipboard after server compile"
+printf '%s' "$clip" | grep -q 'shop.map">' || fail "anchor: $clip"
+printf '%s' "$clip" | grep -q 'ISMAP>' || fail "ISMAP tag"
+ok "server side map file and anchor"
+echo "e2e: PASS"

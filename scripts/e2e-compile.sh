@@ -10,8 +10,9 @@ build=${1:-${ZONEMARK_BUILD_DIR:-$root/build}}
 exe=$build/zonemark
 [[ -x $exe ]] || { echo "e2e: $exe not built" >&2; exit 2; }
 if [[ -z ${XDRIVE:-} ]]; then
-  exec "$root/../shared/tools/xdrive.sh" -- "$0" "$build" 2>/dev/null ||
-    exec /work/shared/tools/xdrive.sh -- "$0" "$build"
+  xdrive=${XDRIVE_SH:-/work/shared/tools/xdrive.sh}
+  [[ -f $xdrive ]] || xdrive=$root/tools/xdrive.sh
+  exec bash "$xdrive" -- "$0" "$build"
 fi
 source "$XDRIVE"
 trap gui_stop EXIT

@@ -1,0 +1,43 @@
+// Arguments of zonemark-compile: every long option takes its value as the
+// next argument or after '=', so a value may begin with '-'.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zm::cli {
+
+enum class OutputFormat { Client, Ncsa, Cern, Apache, Anchor };
+
+struct CliOptions {
+  OutputFormat format = OutputFormat::Client;
+  std::optional<std::string> output;  // -o FILE; standard output when absent
+  // Values given on the command line; absent ones take the project's own
+  // (map name, default URL) or the editor's empty defaults.
+  std::optional<std::string> map_name;
+  std::optional<std::string> default_url;
+  std::optional<std::string> script_path;
+  std::optional<std::string> map_file_title;
+  std::optional<std::string> alt;
+  std::optional<std::string> border;
+  std::optional<std::string> hspace;
+  std::optional<std::string> vspace;
+  std::optional<std::string> align;
+  std::string project;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  std::optional<CliOptions> options;  // absent on a usage error
+  std::string error;                  // what was wrong with the arguments
+};
+
+// args excludes the program name.
+ParseResult ParseArguments(const std::vector<std::string>& args);
+
+// The full --help text and the one-line usage synopsis.
+std::string HelpText();
+std::string UsageLine();
+
+}  // namespace zm::cli

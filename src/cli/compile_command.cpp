@@ -1,0 +1,158 @@
+#include "cli/compile_command.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "cli/cli_options.h"
+#include "core/compile/anchor_snippet.h"
+#include "core/compile/client_writer.h"
+#include "core/compile/map_writer.h"
+#include "core/document/project_file.h"
+#include "core/frame/paths.h"
+
+namespace zm::cli {
+namespace {
+
+constexpr const char* kProgram = "zonemark-compile";
+
+void Warn(std::ostream& err, const std::string& text) { err << kProgram << ": warning: " << text << "\n"; }
+
+// True when `output` names the very file the project was read from.
+bool SameFile(const std::string& output, const std::string& project) {
+  std::error_code ec;
+  return std::filesystem::equivalent(output, project, ec) && !ec;
+}
+
+std::int64_t Int16At(const std::string& bytes, std::size_t record) {
+  std::size_t at = record * kRecordBytes;
+  if (bytes.size() < at + 2) return -1;
+  return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |
+                                   (static_cast<unsigned char>(bytes[at + 1]) << 8));
+}
+
+// True when a versioned project stops before its end item: fewer regions
+// were read than its count announces, or the file ends inside the end item.
+// (A present but wrong end item is only warned about.)
+bool EndsEarly(const std::string& path, const LoadedProject& p) {
+  std::size_t count_record, head, per_region_fixed;
+  if (p.layout == ProjectLayout::Current) {
+    count_record = 5, head = 6, per_region_fixed = 8;
+  } else if (p.layout == ProjectLayout::V111) {
+    count_record = 3, head = 4, per_region_fixed = 7;
+  } else {
+    return false;  // the unversioned layout has no end item; its reader checks every read
+  }
+  std::string bytes;
+  if (!ReadFileLimited(path, 64u << 20, bytes)) return true;
+  const RegionStore& store = p.document.store;
+  if (Int16At(bytes, count_record) != store.count()) return true;
+  std::size_t end_record = head;
+  for (int i = 1; i <= store.count(); ++i) {
+    end_record += per_region_fixed + 2 * (static_cast<std::size_t>(store.region(i).last_vertex) + 1);
+  }
+  if (p.layout == ProjectLayout::Current) end_record += 4;  // the reserved items
+  std::int64_t length = Int16At(bytes, end_record);
+  if (length < 0) return true;
+  return bytes.size() < end_record * kRecordBytes + 2 + static_cast<std::size_t>(length);
+}
+
+}  // namespace
+
+std::string DefaultMapFileTitle(const std::string& project_path) {
+  std::string name = FileNameOfPath(project_path);
+  std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name + ".map";
+}
+
+int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  ParseResult parsed = ParseArguments(args);
+  if (!parsed.options) {
+    err << kProgram << ": " << parsed.error << "\n" << UsageLine() << "Try '" << kProgram << " --help'.\n";
+    return kExitUsage;
+  }
+  const CliOptions& o = *parsed.options;
+  if (o.help) {
+    out << HelpText();
+    return out.flush() ? kExitOk : kExitFailure;
+  }
+  if (o.version) {
+    out << kProgram << " " << ZONEMARK_VERSION << "\n";
+    return out.flush() ? kExitOk : kExitFailure;
+  }
+
+  std::optional<LoadedProject> project = LoadProjectReadOnly(o.project);
+  if (!project || (!project->end_ok && EndsEarly(o.project, *project))) {
+    err << "This is not a valid Zonemark file.\n";
+    return kExitFailure;
+  }
+  if (!project->end_ok) {
+    Warn(err, "'" + o.project + "' does not end as a Zonemark file should; compiling the " +
+                  std::to_string(project->document.store.count()) + " region(s) read.");
+  }
+
+  const Document& doc = project->document;
+  ImagemapProperties props = doc.props;
+  if (o.map_name) props.map_name = *o.map_name;
+  if (o.default_url) props.default_URL = *o.default_url;
+  props.script_path = o.script_path.value_or("");
+  props.img_alt_description = o.alt.value_or("");
+  props.img_border_width = o.border.value_or("");
+  props.img_horz_space = o.hspace.value_or("");
+  props.img_vert_space = o.vspace.value_or("");
+  props.img_alignment = o.align.value_or("");
+  std::string image_file = FileNameOfPath(project->image_item);
+
+  CompileText compiled;
+  std::vector<std::string> warnings;
+  switch (o.format) {
+    case OutputFormat::Client:
+      if (props.map_name.empty()) Warn(err, "the map name is empty; the IMG tag's USEMAP names no map.");
+      compiled = WriteClientSide(doc.store, props, image_file);
+      break;
+    case OutputFormat::Ncsa:
+    case OutputFormat::Cern:
+    case OutputFormat::Apache: {
+      if (props.default_URL.empty()) Warn(err, "the default URL is empty; the map has no default line.");
+      MapFormat f = o.format == OutputFormat::Ncsa   ? MapFormat::Ncsa
+                    : o.format == OutputFormat::Cern ? MapFormat::Cern
+                                                     : MapFormat::Apache;
+      compiled = WriteMapFile(doc.store, props, f, &warnings);
+      break;
+    }
+    case OutputFormat::Anchor:
+      compiled = WriteAnchorSnippet(props, image_file, o.map_file_title.value_or(DefaultMapFileTitle(o.project)));
+      break;
+  }
+  for (const std::string& w : warnings) Warn(err, w);
+
+  std::optional<std::string> bytes = ToFileBytes(compiled);
+  if (!bytes) {
+    err << kProgram << ": "
+        << (compiled.encoding_error.empty() ? std::string("the text cannot be written in Windows-1252.")
+                                            : compiled.encoding_error)
+        << " Nothing was written.\n";
+    return kExitFailure;
+  }
+
+  if (o.output) {
+    if (SameFile(*o.output, o.project)) {
+      err << kProgram << ": the output file is the project itself; it was left unchanged.\n";
+      return kExitFailure;
+    }
+    std::string why;
+    if (!WriteFileAtomically(*o.output, *bytes, &why)) {
+      err << kProgram << ": cannot write '" << *o.output << "'" << (why.empty() ? "" : ": " + why) << "\n";
+      return kExitFailure;
+    }
+    return kExitOk;
+  }
+  out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+  if (!out.flush()) {
+    err << kProgram << ": cannot write to standard output.\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace zm::cli

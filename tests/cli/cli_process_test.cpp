@@ -1,0 +1,193 @@
+// Runs zonemark-compile as a process on the project fixtures.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/compile/compile_text.h"
+#include "run_process.h"
+
+namespace zm {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExe = ZONEMARK_COMPILE_EXE;
+const std::string kFixtures = std::string(ZONEMARK_FIXTURES) + "/compile/";
+
+class CliProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/zm_cli_testXXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir_ = name;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A copy of a fixture in the test's own folder.
+  std::string Copy(const std::string& fixture) {
+    fs::copy_file(kFixtures + fixture, dir_ + "/" + fixture);
+    return dir_ + "/" + fixture;
+  }
+
+  test::ProcessResult Run(std::vector<std::string> args) {
+    args.insert(args.begin(), kExe);
+    return test::RunProcess(args, dir_);
+  }
+
+  std::string dir_;
+};
+
+std::string CrLf(std::initializer_list<std::string> lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
+
+std::string Lf(std::initializer_list<std::string> lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s + "\r\n";
+}
+
+const std::vector<std::string> kShopAttributes = {"--alt", "Our shop", "--hspace=5", "--align", "left"};
+
+std::string ClientExample(bool with_target) {
+  return CrLf({"<IMG SRC=\"shop.gif\" USEMAP=\"#shop\" ALT=\"Our shop\" HSPACE=5 BORDER=0 ALIGN=left>", "",
+               HtmlCreditComment(), HtmlAddressComment(), "<MAP NAME=\"shop\">",
+               "<AREA SHAPE=RECT COORDS=\"10, 20,110, 70\" HREF=\"products.htm\">",
+               std::string("<AREA SHAPE=CIRCLE COORDS=\" 130, 130, 30\" HREF=\"contact.htm\"") +
+                   (with_target ? " TARGET=\"main\">" : ">"),
+               "<AREA SHAPE=POLYGON COORDS=\" 20, 100, 80, 100, 50, 150, 20, 100\" HREF=\"map.htm\">", "</MAP>"});
+}
+
+TEST_F(CliProcess, WorkedExamplesByteForByte) {
+  std::string shop = Copy("shop.zon");
+  std::vector<std::string> client = kShopAttributes;
+  client.push_back(shop);
+  test::ProcessResult r = Run(client);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, ClientExample(true));
+  EXPECT_EQ(r.err, "");
+
+  r = Run({"--format", "ncsa", shop});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, Lf({MapCreditComment(), MapAddressComment(), "default  index.htm",
+                       "rectangle  products.htm  10,20 110,70", "circle  contact.htm  130,130 130,100",
+                       "polygon  map.htm  20,100 80,100 50,150 20,100"}));
+
+  r = Run({"--format=cern", shop});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, Lf({"default  index.htm", "rect  (10, 20) (110, 70)  products.htm",
+                       "circ  (130, 130)  30  contact.htm", "poly  (20, 100) (80, 100) (50, 150) (20, 100)  map.htm"}));
+
+  std::vector<std::string> anchor = kShopAttributes;
+  anchor.insert(anchor.end(), {"--format", "anchor", "--script-path", "/cgi-bin/imagemap", shop});
+  r = Run(anchor);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, CrLf({HtmlCreditComment(), HtmlAddressComment(),
+                         "<!-- Please enter the path to your map server script and your full map file path name. -->",
+                         "<!-- e.g <A HREF=\"/cgi-bin/htimage/~pellwick/test.map\"> -->",
+                         "<!-- where '/cgi-bin/htimage' is the script path and '/~pellwick/test.map' is the map "
+                         "file path -->",
+                         "", "<A HREF=\"/cgi-bin/imagemap/shop.map\">",
+                         "<IMG SRC=\"shop.gif\" ALT=\"Our shop\" HSPACE=5 BORDER=0 ALIGN=left ISMAP>", "</A>"}));
+
+  r = Run({"--format", "anchor", "--map-file-title", "other.map", shop});
+  EXPECT_NE(r.out.find("<A HREF=\"other.map\">\r\n<IMG SRC=\"shop.gif\" BORDER=0 ISMAP>\r\n"), std::string::npos);
+}
+
+TEST_F(CliProcess, OldLayoutsAreReadAndLeftUnchanged) {
+  for (const char* fixture : {"shop_v111.zon", "shop_unversioned.zon"}) {
+    std::string path = Copy(fixture);
+    std::string before = test::ReadWholeFile(path);
+    std::vector<std::string> args = kShopAttributes;
+    args.insert(args.end(), {"--map-name", "shop", path});
+    test::ProcessResult r = Run(args);
+    EXPECT_EQ(r.exit_code, 0) << fixture << r.err;
+    EXPECT_EQ(r.out, ClientExample(false)) << fixture;  // old layouts have no targets
+    EXPECT_EQ(test::ReadWholeFile(path), before) << fixture;
+
+    // Without a map name the project's (empty) one is compiled, with a warning.
+    r = Run({path});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.out.find("USEMAP=\"#\""), std::string::npos);
+    EXPECT_NE(r.err.find("map name is empty"), std::string::npos) << r.err;
+    r = Run({"--format", "ncsa", path});
+    EXPECT_NE(r.err.find("default URL is empty"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("default"), std::string::npos);
+    EXPECT_EQ(test::ReadWholeFile(path), before) << fixture;
+  }
+}
+
+TEST_F(CliProcess, UnreadableProjectsExitOneAndWriteNothing) {
+  for (const char* fixture : {"not_a_project.zon", "shop_truncated.zon", "missing.zon"}) {
+    std::string path = std::string(fixture) == "missing.zon" ? dir_ + "/missing.zon" : Copy(fixture);
+    test::ProcessResult r = Run({"-o", "out.html", path});
+    EXPECT_EQ(r.exit_code, 1) << fixture;
+    EXPECT_EQ(r.err, "This is not a valid Zonemark file.\n") << fixture;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(dir_ + "/out.html")) << fixture;
+  }
+}
+
+TEST_F(CliProcess, WrongEndItemCompilesWithAWarning) {
+  test::ProcessResult r = Run({Copy("shop_bad_end.zon")});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.err.find("warning"), std::string::npos);
+  EXPECT_NE(r.out.find("HREF=\"map.htm\""), std::string::npos);
+}
+
+TEST_F(CliProcess, OutputFileHoldsTheSameBytesAndReplacesOldContent) {
+  std::string shop = Copy("shop.zon");
+  std::ofstream(dir_ + "/shop.map") << std::string(5000, 'x');
+  test::ProcessResult to_file = Run({"--format", "ncsa", "-o", "shop.map", shop});
+  EXPECT_EQ(to_file.exit_code, 0) << to_file.err;
+  EXPECT_EQ(to_file.out, "");
+  EXPECT_EQ(test::ReadWholeFile(dir_ + "/shop.map"), Run({"--format", "ncsa", shop}).out);
+}
+
+TEST_F(CliProcess, RefusesToWriteOverTheProject) {
+  std::string shop = Copy("shop.zon");
+  std::string before = test::ReadWholeFile(shop);
+  test::ProcessResult r = Run({"-o", shop, shop});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(test::ReadWholeFile(shop), before);
+}
+
+TEST_F(CliProcess, WritesWindows1252) {
+  test::ProcessResult r = Run({"--map-name", "caf\xC3\xA9", Copy("cafe.zon")});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("<IMG SRC=\"caf\xE9.gif\" USEMAP=\"#caf\xE9\""), std::string::npos);
+  EXPECT_NE(r.out.find("HREF=\"caf\xE9.htm\""), std::string::npos);
+  // A character Windows-1252 lacks is an error, not a silent replacement.
+  r = Run({"--alt", "\xE2\x98\x83", Copy("shop.zon")});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("alternate description"), std::string::npos) << r.err;
+}
+
+TEST_F(CliProcess, UsageHelpAndVersion) {
+  test::ProcessResult r = Run({"--format", "gif", "x.zon"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("Usage: zonemark-compile"), std::string::npos);
+  r = Run({});
+  EXPECT_EQ(r.exit_code, 2);
+  r = Run({"--help"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.out.find("Usage: zonemark-compile"), std::string::npos);
+  r = Run({"--version"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out.rfind("zonemark-compile ", 0), 0u);
+}
+
+TEST_F(CliProcess, EmptyOptionValuesFollowTheEditorsRules) {
+  test::ProcessResult r = Run({"--border=", "--hspace", "", "--alt=", Copy("shop.zon")});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out.substr(0, r.out.find("\r\n")), "<IMG SRC=\"shop.gif\" USEMAP=\"#shop\" BORDER=0>");
+}
+
+}  // namespace
+}  // namespace zm

@@ -5,7 +5,9 @@
 #include <QLayout>
 #include <QScreen>
 
+#include "app/canvas/canvas_binding.h"
 #include "app/canvas/canvas_widget.h"
+#include "app/frame/qt_prompts.h"
 
 namespace zm::app {
 
@@ -50,11 +52,18 @@ QToolButton* IconButton(QToolBar* bar, const QString& name, const QString& icon,
   return button;
 }
 
-constexpr const char* kUrlHint = "Aye matey, try the 'Create' button to be starting a new imagemap...";
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(const zm::Settings& settings, zm::Prompts* prompts, QWidget* parent)
+    : QMainWindow(parent), settings_(settings) {
+  if (prompts) {
+    prompts_ = prompts;
+  } else {
+    own_prompts_ = std::make_unique<QtPrompts>(this);
+    prompts_ = own_prompts_.get();
+  }
+  model_ = std::make_unique<zm::CanvasModel>(document_, settings_, *prompts_);
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Zonemark"));
   setAccessibleName(QStringLiteral("Zonemark"));
@@ -80,6 +89,25 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     move(s.left() + (s.width() - opening.width()) / 2, s.top() + (s.height() - opening.height()) / 2);
   }
   LayoutControls();
+
+  CanvasControls controls;
+  controls.canvas = canvas_;
+  controls.size_readout = lbl_posn_;
+  controls.point_readout = lbl_coords_;
+  controls.url_box = txt_url_;
+  controls.file_select = img_file_select_;
+  for (int i = 0; i < 4; ++i) controls.tools[i] = tool_buttons_[i];
+  controls.front = front_button_;
+  controls.back = back_button_;
+  controls.remove = delete_button_;
+  controls.toolbars = {toolbar1_, tlb_region_shape_, tlb_front_, tlb_back_, tlb_delete_};
+  binding_ = new CanvasBinding(*model_, controls, this);
+}
+
+// The binding goes first: it unhooks itself from the model.
+MainWindow::~MainWindow() {
+  delete binding_;
+  binding_ = nullptr;
 }
 
 void MainWindow::BuildToolbar1() {
@@ -216,7 +244,7 @@ void MainWindow::BuildCanvasFrame() {
   txt_url_->setAccessibleName(QStringLiteral("URL"));
   label1_->setBuddy(txt_url_);
   // Opening state: the hint, disabled, light grey.
-  txt_url_->setText(QString::fromLatin1(kUrlHint));
+  txt_url_->setText(QString::fromUtf8(zm::kUrlBoxHint));
   txt_url_->setCursorPosition(0);
   txt_url_->setEnabled(false);
   QPalette grey = txt_url_->palette();

@@ -12,12 +12,18 @@
 #include <QToolButton>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "app/frame/svg_picture.h"
+#include "core/canvas/canvas_model.h"
+#include "core/document/region_store.h"
+#include "core/frame/prompts.h"
+#include "core/frame/settings.h"
 
 namespace zm::app {
 
 class CanvasWidget;
+class CanvasBinding;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -26,7 +32,19 @@ class MainWindow : public QMainWindow {
   static constexpr int kOpeningWidthTwips = 7455;
   static constexpr int kOpeningHeightTwips = 7305;
 
-  explicit MainWindow(QWidget* parent = nullptr);
+  // The window owns the editor's state, as frmMain owns the document:
+  // settings (loaded at start-up), the document, the Prompts port (QtPrompts
+  // over this window unless `prompts` is given, e.g. a scripted one in
+  // tests; not owned) and the canvas model, already bound to the controls.
+  explicit MainWindow(const zm::Settings& settings = {}, zm::Prompts* prompts = nullptr,
+                      QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  zm::Settings& settings() { return settings_; }
+  zm::Document& document() { return document_; }
+  zm::Prompts& prompts() { return *prompts_; }
+  zm::CanvasModel& canvasModel() { return *model_; }
+  CanvasBinding& canvasBinding() { return *binding_; }
 
   // Toolbar1: button 1..7 (Create, Open, Save, Compile, Options, Exit, Help).
   QToolBar* mainToolbar() const { return toolbar1_; }
@@ -85,6 +103,13 @@ class MainWindow : public QMainWindow {
   void BuildCanvasFrame();
   void BuildBanner();
   void LayoutControls();
+
+  zm::Settings settings_;
+  zm::Document document_;
+  std::unique_ptr<zm::Prompts> own_prompts_;
+  zm::Prompts* prompts_ = nullptr;
+  std::unique_ptr<zm::CanvasModel> model_;
+  CanvasBinding* binding_ = nullptr;
 
   QWidget* central_ = nullptr;
   QToolBar* toolbar1_ = nullptr;

@@ -1,0 +1,60 @@
+// Joins the core's canvas model to the window's controls: canvas events and
+// button clicks go in, and after every change the canvas, pointer,
+// read-outs, URL box, tool buttons and toolbars show what the model holds.
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <array>
+#include <vector>
+
+#include "app/canvas/canvas_widget.h"
+#include "core/canvas/canvas_model.h"
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace zm::app {
+
+struct CanvasControls {
+  CanvasWidget* canvas = nullptr;          // picMapImg
+  QLabel* size_readout = nullptr;          // lblPosn
+  QLabel* point_readout = nullptr;         // lblCoords
+  QLineEdit* url_box = nullptr;            // txtURL
+  QAbstractButton* file_select = nullptr;  // imgFileSelect
+  std::array<QAbstractButton*, 4> tools{};  // tlbRegionShape buttons 1..4
+  QAbstractButton* front = nullptr;
+  QAbstractButton* back = nullptr;
+  QAbstractButton* remove = nullptr;       // tlbDelete's button
+  // The five toolbars the model disables while a polygon is entered:
+  // Toolbar1, tlbRegionShape, tlbFront, tlbBack, tlbDelete.
+  std::array<QWidget*, 5> toolbars{};
+};
+
+class CanvasBinding : public QObject {
+  Q_OBJECT
+ public:
+  // Installs the model's on_changed and toolbars_changed hooks.
+  CanvasBinding(CanvasModel& model, const CanvasControls& controls, QObject* parent = nullptr);
+  ~CanvasBinding() override;
+
+  // Shows everything the model holds now (after set-up, or a whole reset).
+  void Refresh();
+
+  // The outlines the canvas draws for the model's display: one slot per
+  // region number 1..100 (hidden when unloaded), then every side line.
+  static std::vector<CanvasOutline> OutlinesOf(const CanvasModel& model);
+
+ private:
+  void Apply(const ChangeInfo& change);
+  void ApplyUrlBox();
+  void ApplyPointer();
+  void ApplyToolButtons();
+
+  CanvasModel& model_;
+  CanvasControls c_;
+  bool override_cursor_ = false;
+};
+
+}  // namespace zm::app

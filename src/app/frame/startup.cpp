@@ -1,0 +1,15 @@
+#include "app/frame/startup.h"
+
+#include "core/frame/settings_store.h"
+
+namespace zm::app {
+
+StartupState PrepareStartup(const std::string& executable_path) {
+  StartupState state;
+  const std::string exe = executable_path.empty() ? CurrentExecutablePath() : executable_path;
+  state.location = LocateProgram(exe);
+  state.settings = LoadSettingsAtStartup(state.location.settings_path, state.location.default_folder);
+  return state;
+}
+
+}  // namespace zm::app

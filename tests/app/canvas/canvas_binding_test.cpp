@@ -1,0 +1,239 @@
+// The window bound to the canvas model: real mouse events on picMapImg
+// choose tools, draw, select and show read-outs, pointer shapes and the URL
+// box; the model's changes reach the canvas and the controls.
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/canvas/canvas_binding.h"
+#include "app/canvas/canvas_widget.h"
+#include "app/frame/main_window.h"
+#include "core/links/add_url_model.h"
+#include "support/scripted_prompts.h"
+
+using zm::app::CanvasWidget;
+using zm::app::MainWindow;
+
+class CanvasBindingTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init();
+  void cleanup();
+  void toolsWaitForAnImage();
+  void drawingToolShowsPointAndPointer_data();
+  void drawingToolShowsPointAndPointer();
+  void dragDrawsARectangleAndClickSelectsIt();
+  void hoverOverTheCurrentRegionShowsHandles_data();
+  void hoverOverTheCurrentRegionShowsHandles();
+  void typingInTheUrlBoxEditsTheRegion();
+  void clickOnEmptyCanvasDeselects();
+  void polygonEntryDisablesTheToolbars();
+
+ private:
+  void LoadWhite(int w, int h);
+  void Move(QPoint at, Qt::MouseButtons held);
+  void Release(QPoint at, Qt::MouseButton button);
+  void DrawRectangle(QPoint from, QPoint to, const std::string& url);
+  QColor PixelAt(QPoint p);
+
+  zm::test::ScriptedPrompts prompts_;
+  MainWindow* w_ = nullptr;
+};
+
+void CanvasBindingTest::init() {
+  prompts_ = zm::test::ScriptedPrompts();
+  zm::Settings settings;
+  settings.show_tips = 1;  // no tool guides in these tests
+  w_ = new MainWindow(settings, &prompts_);
+  w_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w_));
+}
+
+void CanvasBindingTest::cleanup() {
+  delete w_;
+  w_ = nullptr;
+}
+
+// What a successful image load leaves behind, with a white picture.
+void CanvasBindingTest::LoadWhite(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  CanvasWidget* canvas = w_->canvas();
+  canvas->SetPicture(image);
+  canvas->move(0, 0);
+  canvas->show();
+  w_->document().image_loaded = true;
+  w_->canvasModel().SetCanvasSize(w * 15, h * 15);
+  for (QToolBar* bar : {w_->regionShapeToolbar(), w_->frontToolbar(), w_->backToolbar(), w_->deleteToolbar()})
+    bar->setEnabled(true);
+  w_->canvasModel().suppress_tool_guide = true;
+  w_->canvasModel().ResetTool(1);
+}
+
+void CanvasBindingTest::Move(QPoint at, Qt::MouseButtons held) {
+  CanvasWidget* c = w_->canvas();
+  QMouseEvent e(QEvent::MouseMove, QPointF(at), c->mapToGlobal(QPointF(at)), Qt::NoButton, held, Qt::NoModifier);
+  QApplication::sendEvent(c, &e);
+}
+
+void CanvasBindingTest::Release(QPoint at, Qt::MouseButton button) {
+  QTest::mouseRelease(w_->canvas(), button, {}, at);
+}
+
+void CanvasBindingTest::DrawRectangle(QPoint from, QPoint to, const std::string& url) {
+  QTest::mouseClick(w_->toolButton(2), Qt::LeftButton);
+  prompts_.AnswerDialog([url](zm::DialogModel& m) {
+    auto& dialog = dynamic_cast<zm::AddUrlModel&>(m);
+    dialog.txtURL = url;
+    dialog.Ok();
+  });
+  QTest::mousePress(w_->canvas(), Qt::LeftButton, {}, from);
+  Move(from, Qt::LeftButton);
+  Move((from + to) / 2, Qt::LeftButton);
+  Move(to, Qt::LeftButton);
+  Release(to, Qt::LeftButton);
+}
+
+QColor CanvasBindingTest::PixelAt(QPoint p) {
+  return w_->canvas()->grab(QRect(p, QSize(1, 1))).toImage().pixelColor(0, 0);
+}
+
+void CanvasBindingTest::toolsWaitForAnImage() {
+  w_->regionShapeToolbar()->setEnabled(true);
+  QTest::mouseClick(w_->toolButton(2), Qt::LeftButton);
+  QCOMPARE(w_->canvasModel().tool_value, 1);
+  QVERIFY(!w_->toolButton(2)->isChecked());
+}
+
+void CanvasBindingTest::drawingToolShowsPointAndPointer_data() {
+  QTest::addColumn<int>("tool");
+  QTest::addColumn<int>("cursor_style");
+  QTest::addColumn<int>("qt_shape");
+  QTest::newRow("rectangle, own pointer") << 2 << 0 << int(Qt::BitmapCursor);
+  QTest::newRow("circle, crosshair") << 3 << 1 << int(Qt::CrossCursor);
+  QTest::newRow("polygon, own pointer") << 4 << 0 << int(Qt::BitmapCursor);
+}
+
+void CanvasBindingTest::drawingToolShowsPointAndPointer() {
+  QFETCH(int, tool);
+  QFETCH(int, cursor_style);
+  QFETCH(int, qt_shape);
+  w_->settings().cursor_style = std::int16_t(cursor_style);
+  LoadWhite(300, 200);
+  QTest::mouseClick(w_->toolButton(tool), Qt::LeftButton);
+  QCOMPARE(w_->canvasModel().tool_value, tool);
+  QVERIFY(w_->toolButton(tool)->isChecked());
+  QVERIFY(!w_->toolButton(1)->isChecked());
+  QCOMPARE(int(w_->canvas()->cursor().shape()), qt_shape);
+  Move(QPoint(10, 20), Qt::NoButton);
+  QCOMPARE(w_->pointReadout()->text(), QString(" 10 ,  20"));
+  Move(QPoint(123, 7), Qt::NoButton);
+  QCOMPARE(w_->pointReadout()->text(), QString(" 123 ,  7"));
+  // The pointer of the select tool is the arrow again.
+  QTest::mouseClick(w_->toolButton(1), Qt::LeftButton);
+  QCOMPARE(int(w_->canvas()->cursor().shape()), int(Qt::ArrowCursor));
+  QVERIFY(w_->pointReadout()->text().isEmpty());
+}
+
+void CanvasBindingTest::dragDrawsARectangleAndClickSelectsIt() {
+  LoadWhite(300, 200);
+  DrawRectangle(QPoint(20, 30), QPoint(80, 70), "http://example.com/");
+  const zm::Document& doc = w_->document();
+  QCOMPARE(doc.store.count(), 1);
+  const zm::RegionRecord& r = doc.store.region(1);
+  QCOMPARE(r.kind, std::int16_t(zm::kKindRectangle));
+  QCOMPARE(r.left, std::int16_t(300));
+  QCOMPARE(r.top, std::int16_t(450));
+  QCOMPARE(r.width, std::int16_t(900));
+  QCOMPARE(r.height, std::int16_t(600));
+  QCOMPARE(r.url, std::string("http://example.com/"));
+  // Drawn in the standard colour (black), hollow.
+  QCOMPARE(PixelAt(QPoint(20, 50)), QColor(Qt::black));
+  QCOMPARE(PixelAt(QPoint(50, 50)), QColor(Qt::white));
+
+  QTest::mouseClick(w_->toolButton(1), Qt::LeftButton);
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(50, 50));
+  QCOMPARE(doc.current_region, 1);
+  QCOMPARE(PixelAt(QPoint(20, 50)), QColor(255, 255, 0));  // selected colour
+  QCOMPARE(w_->pointReadout()->text(), QString(" 20 ,  30"));
+  QCOMPARE(w_->sizeReadout()->text(), QString(" 60 ,  40"));
+  QVERIFY(w_->urlBox()->isEnabled());
+  QCOMPARE(w_->urlBox()->text(), QString("http://example.com/"));
+  QVERIFY(w_->fileSelect()->isVisible());
+  QVERIFY(w_->frontButton()->isEnabled());
+}
+
+void CanvasBindingTest::hoverOverTheCurrentRegionShowsHandles_data() {
+  QTest::addColumn<QPoint>("at");
+  QTest::addColumn<int>("qt_shape");
+  QTest::newRow("inside: move") << QPoint(50, 50) << int(Qt::SizeAllCursor);
+  QTest::newRow("left edge") << QPoint(21, 50) << int(Qt::SizeHorCursor);
+  QTest::newRow("top edge") << QPoint(50, 31) << int(Qt::SizeVerCursor);
+  QTest::newRow("bottom-right corner") << QPoint(78, 68) << int(Qt::SizeFDiagCursor);
+  QTest::newRow("top-right corner") << QPoint(78, 31) << int(Qt::SizeBDiagCursor);
+  QTest::newRow("outside") << QPoint(150, 150) << int(Qt::ArrowCursor);
+}
+
+void CanvasBindingTest::hoverOverTheCurrentRegionShowsHandles() {
+  QFETCH(QPoint, at);
+  QFETCH(int, qt_shape);
+  LoadWhite(300, 200);
+  DrawRectangle(QPoint(20, 30), QPoint(80, 70), "a.html");
+  QTest::mouseClick(w_->toolButton(1), Qt::LeftButton);
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(50, 50));
+  Move(at, Qt::NoButton);
+  QCOMPARE(int(w_->canvas()->cursor().shape()), qt_shape);
+}
+
+void CanvasBindingTest::typingInTheUrlBoxEditsTheRegion() {
+  LoadWhite(300, 200);
+  DrawRectangle(QPoint(20, 30), QPoint(80, 70), "a.html");
+  QTest::mouseClick(w_->toolButton(1), Qt::LeftButton);
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(50, 50));
+  w_->document().image_dirty = false;
+  w_->urlBox()->setFocus();
+  w_->urlBox()->end(false);
+  QTest::keyClicks(w_->urlBox(), "#top");
+  QCOMPARE(w_->document().store.region(1).url, std::string("a.html#top"));
+  QVERIFY(w_->document().image_dirty);
+}
+
+void CanvasBindingTest::clickOnEmptyCanvasDeselects() {
+  LoadWhite(300, 200);
+  DrawRectangle(QPoint(20, 30), QPoint(80, 70), "a.html");
+  QTest::mouseClick(w_->toolButton(1), Qt::LeftButton);
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(50, 50));
+  QVERIFY(w_->urlBox()->isEnabled());
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(200, 150));
+  QCOMPARE(w_->document().current_region, -1);
+  QVERIFY(!w_->urlBox()->isEnabled());
+  QVERIFY(w_->urlBox()->text().isEmpty());
+  QCOMPARE(w_->urlBox()->palette().color(QPalette::Disabled, QPalette::Base), QColor(192, 192, 192));
+  QVERIFY(!w_->fileSelect()->isVisible());
+  QVERIFY(w_->sizeReadout()->text().isEmpty());
+  QCOMPARE(PixelAt(QPoint(20, 50)), QColor(Qt::black));
+}
+
+void CanvasBindingTest::polygonEntryDisablesTheToolbars() {
+  LoadWhite(300, 200);
+  QTest::mouseClick(w_->toolButton(4), Qt::LeftButton);
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(10, 10));
+  QVERIFY(!w_->mainToolbar()->isEnabled());
+  QVERIFY(!w_->regionShapeToolbar()->isEnabled());
+  QVERIFY(!w_->deleteToolbar()->isEnabled());
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(100, 10));
+  // The rubber band follows the pointer.
+  Move(QPoint(100, 100), Qt::NoButton);
+  QCOMPARE(PixelAt(QPoint(100, 60)), QColor(Qt::black));
+  prompts_.AnswerDialog([](zm::DialogModel& m) { dynamic_cast<zm::AddUrlModel&>(m).Cancel(); });
+  QTest::mouseClick(w_->canvas(), Qt::RightButton, {}, QPoint(100, 100));
+  QVERIFY(w_->mainToolbar()->isEnabled());
+  QVERIFY(w_->regionShapeToolbar()->isEnabled());
+  QCOMPARE(w_->document().store.count(), 0);
+  QCOMPARE(PixelAt(QPoint(100, 60)), QColor(Qt::white));  // cancelled: its sides are gone
+}
+
+QTEST_MAIN(CanvasBindingTest)
+#include "canvas_binding_test.moc"

@@ -405,6 +405,7 @@ std::optional<LoadedProject> ParseProjectBytes(std::string_view bytes, const std
   out.document.props.default_URL = Cp1252ToUtf8(p->default_url);
   out.document.props.map_name = Cp1252ToUtf8(p->map_name);
   for (const RawRegion& r : p->regions) out.document.store.Append(ToRecord(r), ToOutline(r));
+  out.complete = p->complete;
   out.end_ok = p->complete && p->end_ok;
   return out;
 }

@@ -75,7 +75,10 @@ struct LoadedProject {
   // The image item as stored (for the unversioned layout: its file name, as
   // the conversion would store it).
   std::string image_item;
-  // The end item is present and right (always true for the unversioned layout).
+  // Every item up to the end item is present and plausible; false when the
+  // file ends early (then `document` holds the regions read whole).
+  bool complete = false;
+  // Complete, and the end item is right (always true for the unversioned layout).
   bool end_ok = false;
 };
 

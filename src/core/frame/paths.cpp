@@ -109,7 +109,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     SetError(error, "'" + target + "' is a folder.");
     return false;
   }
-  std::string temp_name = target + ".tmp-XXXXXX";
+  // A short hidden name beside the target, so even a target name near the
+  // length limit gets a temporary file on the same file system.
+  std::string temp_name = JoinPath(folder.empty() ? std::string(".") : folder, ".zonemark-XXXXXX");
   int fd = mkstemp(temp_name.data());
   if (fd < 0) {
     SetError(error, "Cannot create a file in '" + (folder.empty() ? std::string(".") : folder) +

@@ -419,6 +419,12 @@ TEST(ProjectReadOnly, ReadsEveryLayoutWithoutWriting) {
   TempFolder::Write(path, wrong_end);
   auto p = LoadProjectReadOnly(path);
   ASSERT_TRUE(p);
+  EXPECT_TRUE(p->complete);
+  EXPECT_FALSE(p->end_ok);
+  TempFolder::Write(path, wrong_end.substr(0, 8 * 128));
+  p = LoadProjectReadOnly(path);
+  ASSERT_TRUE(p);
+  EXPECT_FALSE(p->complete);
   EXPECT_FALSE(p->end_ok);
 }
 

@@ -12,13 +12,13 @@ namespace zm {
 
 // Tool guide topics; 1..4 are also the tool numbers.
 enum GuideTopic : int {
-  kGuideSelect = 1,
-  kGuideRectangle = 2,
-  kGuideCircle = 3,
-  kGuidePolygon = 4,
-  kGuideSendToBack = 5,
-  kGuideBringToFront = 6,
-  kGuideDelete = 7,
+  kGuideTopicSelect = 1,
+  kGuideTopicRectangle = 2,
+  kGuideTopicCircle = 3,
+  kGuideTopicPolygon = 4,
+  kGuideTopicSendToBack = 5,
+  kGuideTopicBringToFront = 6,
+  kGuideTopicDelete = 7,
 };
 
 // Title and text of a topic 1..7; empty for any other number.
@@ -30,7 +30,7 @@ class ToolGuideModel : public DialogModel {
   std::string_view Name() const override { return "frmToolGuide"; }
   static constexpr const char* kNoShowText = "Don't show these guides anymore.";
 
-  int tool_index = kGuideSelect;
+  int tool_index = kGuideTopicSelect;
   std::string title() const { return GuideTitle(tool_index); }
   std::string text() const { return GuideText(tool_index); }
   bool no_show = false;  // chkNoShow

@@ -21,13 +21,13 @@ TEST(ToolGuide, TitlesByTopic) {
 }
 
 TEST(ToolGuide, PolygonTextIsJoinedFromItsPieces) {
-  EXPECT_EQ(GuideText(kGuidePolygon),
+  EXPECT_EQ(GuideText(kGuideTopicPolygon),
             "Use this button to create irregularly shaped hotspot regions.  Place the cursor at the first point "
             "of the region and click the left mouse button. Now move to the next point and click again. This "
             "will form a whole side of the region. Continue until your region is finished and click the right "
             "mouse button. The final side will be formed between the last side you drew and the the first "
             "region side.");
-  EXPECT_EQ(GuideText(kGuideBringToFront),
+  EXPECT_EQ(GuideText(kGuideTopicBringToFront),
             "Use this button to move the highlighted region in front of all other regions.");
 }
 
@@ -50,8 +50,8 @@ TEST_P(ToolGuideOk, SetsAndWritesToolTips) {
     m.Ok();
   });
   Settings s;
-  ShowToolGuide(prompts, f.Access(), s, kGuideCircle);
-  EXPECT_EQ(shown_topic, kGuideCircle);
+  ShowToolGuide(prompts, f.Access(), s, kGuideTopicCircle);
+  EXPECT_EQ(shown_topic, kGuideTopicCircle);
   EXPECT_EQ(s.show_tips, GetParam().show_tips);
   EXPECT_EQ(f.writes, std::vector<std::string>{std::string("General/Tool Tips=") + GetParam().written});
 }
@@ -68,7 +68,7 @@ TEST(ToolGuide, ClosingWithoutOkChangesNothing) {
     m.Cancel();
   });
   Settings s;
-  ShowToolGuide(prompts, f.Access(), s, kGuideDelete);
+  ShowToolGuide(prompts, f.Access(), s, kGuideTopicDelete);
   EXPECT_EQ(s.show_tips, 0);
   EXPECT_TRUE(f.writes.empty());
 }

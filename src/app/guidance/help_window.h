@@ -1,0 +1,25 @@
+// The program's help: HTML pages shipped inside the program, shown in a
+// help window of their own. F1 opens the page of the focused control.
+#pragma once
+#include <QString>
+
+class QApplication;
+class QTextBrowser;
+class QWidget;
+
+namespace zm::app {
+
+// The page a widget's F1 opens: its own help context (property
+// "helpContextId"), else the first page named for it or a parent.
+QString HelpPageForWidget(const QWidget* widget);
+
+// Shows the help window at `page` ("tutorial.html"); the contents page
+// when empty. Returns the browser (tests).
+QTextBrowser* ShowHelpPage(const QString& page);
+// Shows the page of `widget` (the focused control), as F1 does.
+QTextBrowser* ShowHelpFor(const QWidget* widget);
+
+// Makes F1 anywhere in the program open the focused control's page.
+void InstallHelpKey(QApplication& app);
+
+}  // namespace zm::app

@@ -23,39 +23,6 @@ bool SameFile(const std::string& output, const std::string& project) {
   return std::filesystem::equivalent(output, project, ec) && !ec;
 }
 
-std::int64_t Int16At(const std::string& bytes, std::size_t record) {
-  std::size_t at = record * kRecordBytes;
-  if (bytes.size() < at + 2) return -1;
-  return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |
-                                   (static_cast<unsigned char>(bytes[at + 1]) << 8));
-}
-
-// True when a versioned project stops before its end item: fewer regions
-// were read than its count announces, or the file ends inside the end item.
-// (A present but wrong end item is only warned about.)
-bool EndsEarly(const std::string& path, const LoadedProject& p) {
-  std::size_t count_record, head, per_region_fixed;
-  if (p.layout == ProjectLayout::Current) {
-    count_record = 5, head = 6, per_region_fixed = 8;
-  } else if (p.layout == ProjectLayout::V111) {
-    count_record = 3, head = 4, per_region_fixed = 7;
-  } else {
-    return false;  // the unversioned layout has no end item; its reader checks every read
-  }
-  std::string bytes;
-  if (!ReadFileLimited(path, 64u << 20, bytes)) return true;
-  const RegionStore& store = p.document.store;
-  if (Int16At(bytes, count_record) != store.count()) return true;
-  std::size_t end_record = head;
-  for (int i = 1; i <= store.count(); ++i) {
-    end_record += per_region_fixed + 2 * (static_cast<std::size_t>(store.region(i).last_vertex) + 1);
-  }
-  if (p.layout == ProjectLayout::Current) end_record += 4;  // the reserved items
-  std::int64_t length = Int16At(bytes, end_record);
-  if (length < 0) return true;
-  return bytes.size() < end_record * kRecordBytes + 2 + static_cast<std::size_t>(length);
-}
-
 }  // namespace
 
 std::string DefaultMapFileTitle(const std::string& project_path) {
@@ -82,7 +49,9 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
   }
 
   std::optional<LoadedProject> project = LoadProjectReadOnly(o.project);
-  if (!project || (!project->end_ok && EndsEarly(o.project, *project))) {
+  // A file that ends before its end item is not a project; a wrong end item
+  // only earns a warning.
+  if (!project || !project->complete) {
     err << "This is not a valid Zonemark file.\n";
     return kExitFailure;
   }

@@ -94,7 +94,7 @@ bool AcceptedAsCurrent(const std::optional<std::string>& version, const std::opt
 }
 
 // The current layout; stops at the first missing or implausible item,
-// keeping what was read whole. `stop_after_image` leaves the rest unread.
+// keeping what was read whole.
 RawProject ParseCurrent(std::string_view bytes) {
   RawProject p;
   ItemReader in(bytes);

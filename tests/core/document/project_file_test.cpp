@@ -430,3 +430,53 @@ TEST(ProjectReadOnly, ReadsEveryLayoutWithoutWriting) {
 
 }  // namespace
 }  // namespace zm
+
+namespace zm {
+namespace {
+
+// The sample projects in the fixtures open in every layout and convert to
+// the same current file.
+TEST(ProjectFixtures, SampleProjectsOpen) {
+  const std::string dir = std::string(ZONEMARK_FIXTURES) + "/projects/";
+  struct Case {
+    const char* name;
+    ProjectLayout layout;
+    int regions;
+  };
+  const Case cases[] = {
+      {"current.zon", ProjectLayout::Current, 3},
+      {"empty.zon", ProjectLayout::Current, 0},
+      {"v111.zon", ProjectLayout::V111, 2},
+      {"unversioned.zon", ProjectLayout::Unversioned, 3},
+  };
+  for (const auto& c : cases) {
+    auto p = LoadProjectReadOnly(dir + c.name);
+    ASSERT_TRUE(p) << c.name;
+    EXPECT_EQ(p->layout, c.layout) << c.name;
+    EXPECT_TRUE(p->end_ok) << c.name;
+    EXPECT_EQ(p->document.store.count(), c.regions) << c.name;
+    EXPECT_EQ(p->document.image_path, dir + "map.gif") << c.name;
+
+    TempFolder t;
+    std::string copy = t.File(c.name);
+    TempFolder::Write(copy, TempFolder::Read(dir + c.name));
+    TempFolder::Write(t.File("map.gif"), TempFolder::Read(dir + "map.gif"));
+    auto id = IdentifyProjectFile(copy);
+    EXPECT_TRUE(id.valid) << c.name;
+    EXPECT_EQ(id.converted, c.layout != ProjectLayout::Current) << c.name;
+    Document doc;
+    EXPECT_TRUE(ReadProjectFile(copy, doc)) << c.name;
+    EXPECT_EQ(doc.store.count(), c.regions) << c.name;
+    // The polygon keeps its finishing point in every layout.
+    if (c.regions > 0) {
+      const RegionRecord& last = doc.store.region(c.regions);
+      EXPECT_EQ(last.kind, kKindPolygon) << c.name;
+      EXPECT_EQ(last.last_vertex, 4) << c.name;
+      EXPECT_EQ(last.vertices[3], (VertexPoint{-30, 900})) << c.name;
+      EXPECT_EQ(last.vertices[4], (VertexPoint{40, 40})) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zm

@@ -116,6 +116,8 @@ void CanvasBinding::ApplyUrlBox() {
   palette.setColor(QPalette::Active, QPalette::Base, back);
   palette.setColor(QPalette::Inactive, QPalette::Base, back);
   palette.setColor(QPalette::Disabled, QPalette::Base, back);
+  // Disabled text stays readable on the grey (the opening hint, hover previews).
+  palette.setColor(QPalette::Disabled, QPalette::Text, QColor(64, 64, 64));
   c_.url_box->setPalette(palette);
   if (c_.file_select) c_.file_select->setVisible(state.file_select_visible);
 }

@@ -247,10 +247,7 @@ void MainWindow::BuildCanvasFrame() {
   txt_url_->setText(QString::fromUtf8(zm::kUrlBoxHint));
   txt_url_->setCursorPosition(0);
   txt_url_->setEnabled(false);
-  QPalette grey = txt_url_->palette();
-  grey.setColor(QPalette::Base, QColor(192, 192, 192));
-  grey.setColor(QPalette::Disabled, QPalette::Base, QColor(192, 192, 192));
-  txt_url_->setPalette(grey);
+  // Its colours follow the model (see CanvasBinding).
 
   img_file_select_ = new QToolButton(ss_panel2_);
   img_file_select_->setObjectName(QStringLiteral("imgFileSelect"));

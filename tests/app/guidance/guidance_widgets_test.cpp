@@ -1,0 +1,213 @@
+// The guidance windows bind to their core models: controls by object name.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTimer>
+#include <deque>
+
+#include "app/guidance/credits_window.h"
+#include "app/guidance/guide_dialogs.h"
+#include "app/guidance/help_window.h"
+#include "app/guidance/options_dialog.h"
+#include "app/guidance/parrot_mascot.h"
+#include "app/guidance/sound_player.h"
+#include "app/guidance/splash_window.h"
+
+using namespace zm;
+using namespace zm::app;
+
+namespace {
+
+SettingsAccess MissingFile() {
+  SettingsAccess a;
+  a.exists = [] { return false; };
+  a.read = [](const std::string&, const std::string&) { return std::string(); };
+  a.write = [](const std::string&, const std::string&, const std::string&) {};
+  return a;
+}
+
+template <typename T>
+T* Child(QWidget& w, const char* name) {
+  T* c = w.findChild<T*>(QString::fromLatin1(name));
+  if (!c) qFatal("missing control %s", name);
+  return c;
+}
+
+}  // namespace
+
+class GuidanceWidgetsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { SetSoundsEnabled(false); }
+
+  void optionsDialogShowsAndStoresTheModel() {
+    OptionsModel m;
+    m.folder_usable = [](const std::string&) { return true; };
+    SettingsAccess file = MissingFile();
+    file.exists = [] { return true; };
+    file.read = [](const std::string& s, const std::string& k) -> std::string {
+      if (s == "Parrot Options") return " 1";
+      if (k == "Style") return "5";  // no cursor option selected
+      if (k == "Default Script Path") return "/cgi-bin/imagemap";
+      if (k == "Format Prompt") return " 1";
+      return "";
+    };
+    m.Open(file, "/tmp");
+    OptionsDialog d(m, nullptr);
+    QCOMPARE(d.windowTitle(), QStringLiteral("Zonemark Options"));
+    QCOMPARE(Child<QComboBox>(d, "cmbParrot")->currentText(), QStringLiteral("Off"));
+    QCOMPARE(Child<QComboBox>(d, "cmbGuide")->currentText(), QStringLiteral("On"));
+    QVERIFY(!Child<QRadioButton>(d, "optCursor_0")->isChecked());
+    QVERIFY(!Child<QRadioButton>(d, "optCursor_1")->isChecked());
+    QVERIFY(Child<QCheckBox>(d, "chkImgmapFormat")->isChecked());
+    QCOMPARE(Child<QLineEdit>(d, "txtScriptPath")->text(), QStringLiteral("/cgi-bin/imagemap"));
+    QVERIFY(Child<QPushButton>(d, "butCancel")->isEnabled());
+
+    Child<QComboBox>(d, "cmbGuide")->setCurrentIndex(1);
+    QTest::mouseClick(Child<QWidget>(d, "Picture7"), Qt::LeftButton);
+    QVERIFY(Child<QRadioButton>(d, "optCursor_1")->isChecked());
+    Child<QRadioButton>(d, "optServerFormat_1")->setChecked(true);
+    Child<QLineEdit>(d, "txtScriptPath")->setText(QStringLiteral("/maps"));
+    Child<QPushButton>(d, "butOk")->click();
+    QVERIFY(m.accepted);
+    QCOMPARE(m.guide_index, 1);
+    QCOMPARE(m.cursor_option, 1);
+    QCOMPARE(m.server_format_option, 1);
+    QCOMPARE(m.script_path, std::string("/maps"));
+  }
+
+  void optionsWithoutFileCannotBeCancelled() {
+    OptionsModel m;
+    m.Open(MissingFile(), "/tmp");
+    OptionsDialog d(m, nullptr);
+    QVERIFY(!Child<QPushButton>(d, "butCancel")->isEnabled());
+    QCOMPARE(Child<QLineEdit>(d, "dirHTMLPath")->text(), QStringLiteral("/tmp"));
+    d.show();
+    QTest::keyClick(&d, Qt::Key_Escape);
+    QVERIFY(d.isVisible());
+    QVERIFY(!m.closed);
+  }
+
+  void toolGuideShowsTopicAndStoresTheBox() {
+    ToolGuideModel m;
+    m.tool_index = kGuideTopicCircle;
+    ToolGuideDialog d(m, nullptr);
+    QCOMPARE(Child<QLabel>(d, "lblTitle")->text(), QStringLiteral("Circle Button"));
+    QVERIFY(Child<QLabel>(d, "lblInfo")->text().startsWith(QStringLiteral("Use this button to create circle")));
+    QVERIFY(Child<QLabel>(d, "lblTitle")->font().bold());
+    QCOMPARE(Child<QCheckBox>(d, "chkNoShow")->text(), QStringLiteral("Don't show these guides anymore."));
+    Child<QCheckBox>(d, "chkNoShow")->setChecked(true);
+    Child<QPushButton>(d, "cmdOK")->click();
+    QVERIFY(m.accepted);
+    QVERIFY(m.no_show);
+  }
+
+  void introShowsItsTextsAndOpensTheTutorial() {
+    IntroGuideModel m;
+    IntroDialog d(m, nullptr);
+    QCOMPARE(d.windowTitle(), QStringLiteral("Welcome to Zonemark"));
+    QCOMPARE(Child<QLabel>(d, "Label2")->text(), QStringLiteral("Aarrrrrgggggh.\nWelcome to Zonemark."));
+    auto* tutorial = Child<QTextEdit>(d, "lblTutorial");
+    QVERIFY(tutorial->isReadOnly());
+    QCOMPARE(HelpPageForWidget(tutorial), QStringLiteral("tutorial.html"));
+    Child<QPushButton>(d, "Command1")->click();
+    QVERIFY(m.accepted);
+    QVERIFY(!m.no_show);
+  }
+
+  void helpPagesAreShippedAndFoundForControls() {
+    QWidget window;
+    window.setObjectName(QStringLiteral("frmOptions"));
+    QLineEdit edit(&window);
+    QCOMPARE(HelpPageForWidget(&edit), QStringLiteral("options.html"));
+    QWidget stray;
+    QCOMPARE(HelpPageForWidget(&stray), QStringLiteral("index.html"));
+    for (const char* page : {"index.html", "tutorial.html", "tools.html", "tool-select.html", "tool-rectangle.html",
+                             "tool-circle.html", "tool-polygon.html", "tool-order.html", "tool-delete.html",
+                             "url-dialog.html", "properties-dialog.html", "compile.html", "options.html",
+                             "guides.html", "project-file.html", "commands.html"}) {
+      QTextBrowser* b = ShowHelpPage(QString::fromLatin1(page));
+      QVERIFY2(b->toPlainText().size() > 200, page);
+    }
+    QTextBrowser* b = ShowHelpPage(QStringLiteral("tutorial.html"));
+    QVERIFY(b->toPlainText().contains(QStringLiteral("first imagemap")));
+    b->close();
+  }
+
+  void splashStepsAndHandsOver() {
+    int handed_over = 0;
+    SplashWindow s([&] { ++handed_over; });
+    QCOMPARE(s.timer()->interval(), 50);
+    QCOMPARE(Child<QLabel>(s, "lblVersion")->text(), QStringLiteral("Zonemark V1.22"));
+    s.timer()->stop();
+    auto* sprite1 = Child<QWidget>(s, "picSprite1");
+    auto* sprite2 = Child<QWidget>(s, "picSprite2");
+    for (int i = 0; i < 25; ++i) s.Tick();
+    QVERIFY(!sprite1->isHidden());
+    s.Tick();
+    s.Tick();
+    QVERIFY(sprite1->isHidden());
+    QVERIFY(!sprite2->isHidden());
+    for (int i = 27; i < 59; ++i) s.Tick();
+    QCOMPARE(handed_over, 0);
+    s.Tick();
+    QCOMPARE(handed_over, 1);
+    QVERIFY(!s.timer()->isActive());
+  }
+
+  void parrotFollowsItsTimerAndStopsWhenMinimised() {
+    QWidget area;
+    area.resize(73, 105);
+    std::deque<int> draws{3, 1, 4};
+    int squawk = 0;
+    ParrotMascot parrot(&area, [&] { return squawk; }, [&](int lo, int) {
+      if (draws.empty()) return lo;
+      int v = draws.front();
+      draws.pop_front();
+      return v;
+    });
+    QCOMPARE(parrot.timer()->interval(), 1000);
+    QVERIFY(parrot.timer()->isActive());
+    auto* p1 = Child<QWidget>(area, "picParrot1");
+    auto* p2 = Child<QWidget>(area, "picParrot2");
+    QVERIFY(!p1->isHidden());
+    parrot.Tick();
+    QVERIFY(p1->isHidden());
+    QVERIFY(!p2->isHidden());
+    QCOMPARE(parrot.timer()->interval(), 150);
+    parrot.Tick();
+    QCOMPARE(parrot.timer()->interval(), 100);
+    parrot.SetMinimised(true);
+    QVERIFY(!parrot.timer()->isActive());
+    parrot.SetMinimised(false);
+    QVERIFY(parrot.timer()->isActive());
+  }
+
+  void creditsPhraseStartsTheWack() {
+    CreditsWindow w("kestrol banquor", nullptr, [](int lo, int) { return lo; });
+    QCOMPARE(w.objectName(), QStringLiteral("frmRevorir"));
+    auto* text = Child<QLineEdit>(w, "txtPhrase");
+    QTest::keyClicks(text, QStringLiteral("kestrol banquor"));
+    QVERIFY(w.animation().wacking());
+    w.Tick();
+    QVERIFY(!Child<QLabel>(w, "lblWack")->isHidden());
+  }
+
+  void missingSoundIsSilent() {
+    QVERIFY(FindSoundFile(QStringLiteral("no-such-sound.wav")).isEmpty());
+    QVERIFY(FindSoundFile(QStringLiteral("../etc/passwd")).isEmpty());
+    SetSoundsEnabled(true);
+    PlaySound(QStringLiteral("no-such-sound.wav"));
+    SetSoundsEnabled(false);
+    QVERIFY(!FindSoundFile(QStringLiteral("polly1.wav")).isEmpty());
+  }
+};
+
+QTEST_MAIN(GuidanceWidgetsTest)
+#include "guidance_widgets_test.moc"

@@ -387,6 +387,22 @@ TEST(ProjectIdentify, InvalidFilesStayUnchanged) {
   EXPECT_FALSE(IdentifyProjectFile(t.path()).valid);
 }
 
+TEST(ProjectReadOnly, HugeFilesAreReadOnlyAsFarAsNeeded) {
+  TempFolder t;
+  std::string path = t.File("big.zon");
+  const std::string junk(5u << 20, '\x7F');
+  TempFolder::Write(path, Records().T("1.22").T(kBeginBanner).T("map.gif").T("").T("").I16(0).Tail().bytes + junk);
+  auto p = LoadProjectReadOnly(path);
+  ASSERT_TRUE(p);
+  EXPECT_TRUE(p->end_ok);
+  // An unversioned file has no end item, so trailing bytes make it implausible.
+  std::string unversioned = UnversionedFile() + junk;
+  TempFolder::Write(path, unversioned);
+  EXPECT_FALSE(LoadProjectReadOnly(path));
+  EXPECT_FALSE(IdentifyProjectFile(path).valid);
+  EXPECT_EQ(std::filesystem::file_size(path), unversioned.size());
+}
+
 TEST(ProjectReadOnly, ReadsEveryLayoutWithoutWriting) {
   TempFolder t;
   std::string path = t.File("p.zon");

@@ -96,6 +96,15 @@ TEST(Paths, AtomicWriteFailureLeavesOldFile) {
   EXPECT_EQ(test::TempFolder::Read(t.File("new/sub/x")), "x");
 }
 
+TEST(Paths, AtomicWriteGoesThroughALink) {
+  test::TempFolder t;
+  test::TempFolder::Write(t.File("real"), "old");
+  std::filesystem::create_symlink(t.File("real"), t.File("link"));
+  ASSERT_TRUE(WriteFileAtomically(t.File("link"), "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(t.File("link")));
+  EXPECT_EQ(test::TempFolder::Read(t.File("real")), "new");
+}
+
 TEST(Paths, ReadFileLimited) {
   test::TempFolder t;
   test::TempFolder::Write(t.File("f"), "abcdef");

@@ -14,7 +14,6 @@ class DocumentWiring;
 class ParrotMascot;
 
 class GuidanceWiring : public QObject {
-  Q_OBJECT
  public:
   // `settings_path` is Zonemark.ini; `default_folder` the first-run default
   // of the two path settings (the options dialog's defaults without a file).

@@ -30,6 +30,7 @@ class CanvasBindingTest : public QObject {
   void typingInTheUrlBoxEditsTheRegion();
   void clickOnEmptyCanvasDeselects();
   void polygonEntryDisablesTheToolbars();
+  void dragOnALargeImageBenchmark();
 
  private:
   void LoadWhite(int w, int h);
@@ -233,6 +234,34 @@ void CanvasBindingTest::polygonEntryDisablesTheToolbars() {
   QVERIFY(w_->regionShapeToolbar()->isEnabled());
   QCOMPARE(w_->document().store.count(), 0);
   QCOMPARE(PixelAt(QPoint(100, 60)), QColor(Qt::white));  // cancelled: its sides are gone
+}
+
+// Moving one of 100 regions over a 2000 x 2000 image: each step repaints
+// only around the region (a benchmark, not a timed test).
+void CanvasBindingTest::dragOnALargeImageBenchmark() {
+  w_->resize(1200, 900);
+  LoadWhite(2000, 2000);
+  zm::Document& doc = w_->document();
+  for (int i = 0; i < 100; ++i) {
+    zm::RegionRecord r;
+    r.kind = i % 2 ? zm::kKindCircle : zm::kKindRectangle;
+    r.left = std::int16_t((i % 10) * 2900 + 150);
+    r.top = std::int16_t((i / 10) * 2900 + 150);
+    r.width = 1500;
+    r.height = 1200;
+    QVERIFY(doc.store.Append(r));
+    w_->canvasModel().RebuildRegionDisplay(i + 1);
+  }
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(20, 20));
+  QCOMPARE(doc.current_region, 1);
+  int step = 0;
+  QBENCHMARK {
+    const int dx = step++ % 2 ? 5 : -5;
+    Move(QPoint(60 + dx, 60), Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  Release(QPoint(60, 60), Qt::LeftButton);
+  QVERIFY(doc.image_dirty);
 }
 
 QTEST_MAIN(CanvasBindingTest)

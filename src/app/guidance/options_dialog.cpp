@@ -105,6 +105,7 @@ OptionsDialog::OptionsDialog(OptionsModel& model, QWidget* parent) : QDialog(par
 
   auto* tabs = new QTabWidget(this);
   tabs->setObjectName(QStringLiteral("SSTab1"));
+  tabs->setUsesScrollButtons(false);  // all four tabs stay in sight
   outer->addWidget(tabs);
 
   // 1. General Options

@@ -87,6 +87,8 @@ bool InitializeImaging() {
   return ok;
 }
 
+bool ImagingCoderAllowed(const std::string& coder) { return CoderAllowed(coder.c_str()); }
+
 SniffedKind SniffImageKind(const std::string& h) {
   auto starts = [&](const char* magic, size_t n) { return h.size() >= n && h.compare(0, n, magic, n) == 0; };
   if (starts("GIF87a", 6) || starts("GIF89a", 6)) return {"GIF", kFormatGif};

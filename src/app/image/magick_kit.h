@@ -18,6 +18,9 @@ namespace zm::app {
 // could not be put in force, in which case every load is refused.
 bool InitializeImaging();
 
+// True when the policy in force lets ImageMagick read with this coder.
+bool ImagingCoderAllowed(const std::string& coder);
+
 // The coder for a file's first bytes ("GIF", "JPEG", "PNG", "BMP", "WMF",
 // "TGA", "PCX", "PSD") and the kit's format code; empty for anything else.
 struct SniffedKind {

@@ -1,0 +1,130 @@
+// QtPrompts: filter strings, filter index in and out, message box buttons
+// and Esc, and the dialog registry.
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/frame/dialog_registry.h"
+#include "app/frame/qt_prompts.h"
+
+using namespace zm;
+using zm::app::QtPrompts;
+
+namespace {
+
+// Runs `act` on the next modal widget of type T once it shows.
+template <typename T>
+void WhenShown(std::function<void(T*)> act) {
+  QTimer::singleShot(0, [act] {
+    for (int i = 0; i < 200; ++i) {
+      if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+        act(w);
+        return;
+      }
+      QTest::qWait(10);
+    }
+  });
+}
+
+class NamedModel : public DialogModel {
+ public:
+  std::string_view Name() const override { return "frmTestOnly"; }
+  int runs = 0;
+};
+
+}  // namespace
+
+class QtPromptsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void filtersBecomeQtNameFilters() {
+    QStringList f = app::QtNameFilters("GIF Images(*.gif)|*.gif|HTML Files (*.htm,*.html)|*.htm;*.html");
+    QCOMPARE(f, QStringList({"GIF Images(*.gif) (*.gif)", "HTML Files (*.htm,*.html) (*.htm *.html)"}));
+    QVERIFY(app::QtNameFilters("").isEmpty());
+  }
+
+  void messageButtonsAndEscape_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("press");  // -1 = Esc
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << int(MessageButtons::YesNoCancel) << int(QMessageBox::Yes) << int(MessageAnswer::Yes);
+    QTest::newRow("no") << int(MessageButtons::YesNoCancel) << int(QMessageBox::No) << int(MessageAnswer::No);
+    QTest::newRow("esc cancels") << int(MessageButtons::YesNoCancel) << -1 << int(MessageAnswer::Cancel);
+    QTest::newRow("ok box esc") << int(MessageButtons::Ok) << -1 << int(MessageAnswer::Ok);
+    QTest::newRow("ok cancel") << int(MessageButtons::OkCancel) << int(QMessageBox::Ok) << int(MessageAnswer::Ok);
+  }
+  void messageButtonsAndEscape() {
+    QFETCH(int, buttons);
+    QFETCH(int, press);
+    QFETCH(int, answer);
+    QtPrompts prompts;
+    QString title, text;
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+      title = box->windowTitle();
+      text = box->text();
+      if (press == -1) QTest::keyClick(box, Qt::Key_Escape);
+      else box->button(QMessageBox::StandardButton(press))->click();
+    });
+    MessageAnswer got = prompts.Message(
+        {"Convert Image Format", "Do it?", MessageIcon::Exclamation, MessageButtons(buttons), 0});
+    QCOMPARE(int(got), answer);
+    QCOMPARE(title, QStringLiteral("Convert Image Format"));
+    QCOMPARE(text, QStringLiteral("Do it?"));
+  }
+
+  void saveDialogReportsPathTitleAndFilterIndex() {
+    QTemporaryDir dir;
+    QtPrompts prompts;
+    FileDialogRequest r;
+    r.kind = FileDialogRequest::Kind::Save;
+    r.title = "Save image as...";
+    r.filter = "GIF Images(*.gif)|*.gif|JPEG Images(*.jpg)|*.jpg";
+    r.filter_index = 2;
+    r.init_dir = dir.path().toStdString();
+    r.file_name = "photo.gif";
+    QStringList seen_filters;
+    QString seen_selected;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+      seen_filters = d->nameFilters();
+      seen_selected = d->selectedNameFilter();
+      static_cast<QDialog*>(d)->accept();
+    });
+    auto result = prompts.FileDialog(r);
+    QVERIFY(result.has_value());
+    QCOMPARE(seen_filters.size(), 2);
+    QCOMPARE(seen_selected, seen_filters[1]);
+    QCOMPARE(result->filter_index, 2);
+    QCOMPARE(QString::fromStdString(result->file_title), QStringLiteral("photo.gif"));
+    QCOMPARE(QString::fromStdString(result->file_name), dir.filePath("photo.gif"));
+  }
+
+  void cancelledFileDialogIsNullopt() {
+    QtPrompts prompts;
+    WhenShown<QFileDialog>([](QFileDialog* d) { static_cast<QDialog*>(d)->reject(); });
+    FileDialogRequest r;
+    r.title = "Load new image";
+    r.filter = "GIF Images(*.gif)|*.gif";
+    r.flags = kFlagFileMustExist;
+    QVERIFY(!prompts.FileDialog(r).has_value());
+  }
+
+  void runDialogUsesTheRegistry() {
+    QtPrompts prompts;
+    NamedModel model;
+    prompts.RunDialog(model);  // none registered: nothing happens
+    QCOMPARE(model.runs, 0);
+    app::RegisterDialog("frmTestOnly", [](DialogModel& m, QWidget*) { static_cast<NamedModel&>(m).runs++; });
+    QVERIFY(app::HasDialog("frmTestOnly"));
+    prompts.RunDialog(model);
+    QCOMPARE(model.runs, 1);
+    app::UnregisterDialog("frmTestOnly");
+    QVERIFY(!app::HasDialog("frmTestOnly"));
+  }
+};
+
+QTEST_MAIN(QtPromptsTest)
+#include "qt_prompts_test.moc"

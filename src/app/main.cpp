@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/compile/compile_dialogs_qt.h"
 #include "app/document/document_wiring.h"
@@ -9,9 +12,53 @@
 #include "app/guidance/help_window.h"
 #include "app/guidance/splash_window.h"
 #include "core/document/commands.h"
+#include "core/frame/command_line.h"
+
+namespace {
+
+std::vector<std::string> ArgumentsAfterProgram(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return args;
+}
+
+// Options QApplication takes for itself; they may come before the path.
+bool IsQtOption(const std::string& arg) {
+  static const char* const kQtOptions[] = {
+      "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry", "-qwindowicon",
+      "-qwindowtitle", "-reverse", "-session", "-display", "-geometry", "-style", "-stylesheet",
+      "-widgetcount", "-nograb", "-dograb", "-sync", "-qmljsdebugger"};
+  for (const char* option : kQtOptions) {
+    std::string o(option);
+    if (arg == o || arg == "-" + o || arg.rfind(o + "=", 0) == 0 || arg.rfind("-" + o + "=", 0) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // --help and --version answer before any window (or display) is needed.
+  zm::EditorCommandLine early = zm::ParseEditorCommandLine(ArgumentsAfterProgram(argc, argv));
+  if (early.action == zm::EditorCommandLine::Action::Help) {
+    std::fputs(zm::EditorHelpText().c_str(), stdout);
+    return 0;
+  }
+  if (early.action == zm::EditorCommandLine::Action::Version) {
+    std::fputs(zm::EditorVersionText().c_str(), stdout);
+    return 0;
+  }
+  if (early.action == zm::EditorCommandLine::Action::Usage && !IsQtOption(argv[1])) {
+    std::fprintf(stderr, "zonemark: %s\n%s", early.message.c_str(), zm::EditorHelpText().c_str());
+    return 2;
+  }
   QApplication app(argc, argv);
+  // Qt has taken its own options (-platform, -style...) out of argv by now.
+  zm::EditorCommandLine command_line = zm::ParseEditorCommandLine(ArgumentsAfterProgram(argc, argv));
+  if (command_line.action != zm::EditorCommandLine::Action::Run) {
+    std::fprintf(stderr, "zonemark: %s\n%s", command_line.message.c_str(), zm::EditorHelpText().c_str());
+    return 2;
+  }
   app.setApplicationName(QStringLiteral("Zonemark"));
   // The program's own dialogs, by the names their models carry.
   zm::app::RegisterCompileDialogs();
@@ -21,7 +68,7 @@ int main(int argc, char** argv) {
   const zm::app::StartupState start = zm::app::PrepareStartup();
   zm::app::MainWindow window(start.settings);
   // Toolbar1, closing through ConfirmExit, timLoad and the command-line project.
-  zm::app::DocumentWiring documents(window, zm::CommandLinePath(argc, argv));
+  zm::app::DocumentWiring documents(window, command_line.project_path);
   // The parrot, credits, Options, Help, tool guides and the introduction.
   zm::app::GuidanceWiring guidance(window, documents, start.location.settings_path, start.location.default_folder);
   // The splash shows the main window when its animation ends.

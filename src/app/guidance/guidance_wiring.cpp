@@ -31,8 +31,10 @@ GuidanceWiring::GuidanceWiring(MainWindow& window, DocumentWiring& documents, co
 
 void GuidanceWiring::ShowOptions() {
   auto& model = window_.canvasModel();
-  if (RunOptionsDialog(window_.prompts(), file_, default_folder_, window_.settings(), model.cursor_value))
+  if (RunOptionsDialog(window_.prompts(), file_, default_folder_, window_.settings(), model.cursor_value)) {
+    model.ApplyCanvasPointer();
     model.UpdateColours();
+  }
 }
 
 void GuidanceWiring::ShowCredits() {

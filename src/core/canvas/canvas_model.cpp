@@ -106,6 +106,11 @@ void CanvasModel::SetPointer(int shape) {
   Touch(ChangeInfo::kPointer);
 }
 
+void CanvasModel::ApplyCanvasPointer() {
+  Scope scope(*this);
+  SetPointer(tool_value == kToolSelect ? kPointerArrow : cursor_value);
+}
+
 void CanvasModel::SetBusy(bool busy) {
   Scope scope(*this);
   if (busy_ == busy) return;

@@ -151,6 +151,9 @@ class CanvasModel {
   void HighlightRegion(int n);
   void Unhighlight();
   void UpdateColours();
+  // After the options change: the arrow for the select tool, otherwise
+  // the drawing pointer `cursor_value`.
+  void ApplyCanvasPointer();
   int RegionAtPoint(double x, double y) const;
   // Handle code (0 top .. 7 bottom-right, -1 none) of region i's outline box.
   int HandleAtPoint(int i, double x, double y) const;

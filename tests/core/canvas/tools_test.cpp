@@ -240,3 +240,23 @@ TEST_F(CanvasTest, ChangesAreReportedOncePerEventWithDirtyArea) {
 
 }  // namespace
 }  // namespace zm::test
+
+namespace zm::test {
+namespace {
+
+// The options dialog changes the drawing pointer; the canvas follows at once
+// for a drawing tool and keeps the arrow for the select tool.
+TEST_F(CanvasTest, ChangedDrawingPointerAppliesAtOnce) {
+  model.SelectTool(kToolRectangle);
+  EXPECT_EQ(model.canvas_pointer(), kPointerCustom);
+  model.cursor_value = kPointerCross;
+  model.ApplyCanvasPointer();
+  EXPECT_EQ(model.canvas_pointer(), kPointerCross);
+  model.SelectTool(kToolSelect);
+  model.cursor_value = kPointerCustom;
+  model.ApplyCanvasPointer();
+  EXPECT_EQ(model.canvas_pointer(), kPointerArrow);
+}
+
+}  // namespace
+}  // namespace zm::test

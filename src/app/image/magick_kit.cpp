@@ -133,8 +133,11 @@ struct MagickKit::Pending {
   bool loaded = false;
 };
 
-MagickKit::MagickKit(QObject* parent) : QObject(parent), pending_(std::make_unique<Pending>()) {
+// The policy goes in force before Pending's Magick::Image, whose
+// construction would start the library under the system's policy.
+MagickKit::MagickKit(QObject* parent) : QObject(parent) {
   InitializeImaging();
+  pending_ = std::make_unique<Pending>();
 }
 
 MagickKit::~MagickKit() = default;

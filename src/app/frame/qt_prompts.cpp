@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include "app/frame/dialog_registry.h"
+#include "app/links/link_dialogs.h"
 
 namespace zm::app {
 namespace {
@@ -32,6 +33,12 @@ QStringList QtNameFilters(const std::string& filter) {
     out << parts[i].trimmed() + QStringLiteral(" (") + masks.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   return out;
+}
+
+QtPrompts::QtPrompts(QWidget* parent) : parent_(parent) {
+  // The canvas asks for these two as soon as a region is drawn; having them
+  // wherever real prompts exist means no start-up step can forget them.
+  if (!HasDialog("frmAddURL") || !HasDialog("frmRightClickInfo")) RegisterLinkDialogs();
 }
 
 MessageAnswer QtPrompts::Message(const MessageRequest& request) {

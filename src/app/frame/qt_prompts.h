@@ -17,7 +17,8 @@ QStringList QtNameFilters(const std::string& filter);
 class QtPrompts : public zm::Prompts {
  public:
   // Dialogs are shown modally over `parent` (usually frmMain); may be null.
-  explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
+  // The URL and properties dialogs are registered here unless already.
+  explicit QtPrompts(QWidget* parent = nullptr);
   void SetParent(QWidget* parent) { parent_ = parent; }
 
   zm::MessageAnswer Message(const zm::MessageRequest& request) override;

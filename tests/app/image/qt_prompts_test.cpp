@@ -114,6 +114,9 @@ class QtPromptsTest : public QObject {
 
   void runDialogUsesTheRegistry() {
     QtPrompts prompts;
+    // Real prompts always know the URL and properties dialogs.
+    QVERIFY(app::HasDialog("frmAddURL"));
+    QVERIFY(app::HasDialog("frmRightClickInfo"));
     NamedModel model;
     prompts.RunDialog(model);  // none registered: nothing happens
     QCOMPARE(model.runs, 0);

@@ -1,0 +1,102 @@
+// One repaint of the visible frame of the canvas in the worst case: a
+// 2184 x 2184 picture under 100 polygons of 100 vertices, one selected,
+// painted by the real canvas widget into an offscreen image.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+
+#include "app/canvas/canvas_binding.h"
+#include "app/canvas/canvas_widget.h"
+#include "app/image/image_view.h"
+#include "bench/worst_case.h"
+#include "support/scripted_prompts.h"
+
+namespace {
+
+// A picture with detail everywhere, as a photograph would have.
+QImage Picture() {
+  QImage image(zm::bench::kImagePixels, zm::bench::kImagePixels, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) line[x] = qRgb((x * 7) & 255, (y * 5) & 255, ((x ^ y) * 3) & 255);
+  }
+  return image;
+}
+
+struct Scene {
+  zm::Document doc = zm::bench::WorstCaseDocument();
+  zm::Settings settings;
+  zm::test::ScriptedPrompts prompts;
+  zm::CanvasModel model{doc, settings, prompts};
+  zm::app::CanvasWidget canvas;
+  Scene() {
+    zm::bench::ShowInModel(doc, model);
+    doc.current_region = 1;
+    model.HighlightRegion(1);  // one selected, in the selection colour
+    canvas.SetPicture(Picture());
+    canvas.SetOutlines(zm::app::CanvasBinding::OutlinesOf(model));
+  }
+};
+
+Scene& SharedScene() {
+  static Scene scene;
+  return scene;
+}
+
+// range(0) x range(1): the visible frame, at the canvas's top-left corner
+// (scroll bars at 0, as after opening).
+void BM_CanvasRepaint(benchmark::State& state) {
+  Scene& s = SharedScene();
+  const QSize frame(int(state.range(0)), int(state.range(1)));
+  QImage target(frame, QImage::Format_ARGB32_Premultiplied);
+  const QRegion visible(QRect(QPoint(0, 0), frame));
+  for (auto _ : state) {
+    s.canvas.render(&target, QPoint(), visible, QWidget::RenderFlags());
+    benchmark::DoNotOptimize(target.constBits());
+  }
+  std::size_t sides = 0;
+  for (const auto& o : s.canvas.outlines())
+    if (o.visible) ++sides;
+  state.counters["outlines"] = double(sides);
+}
+BENCHMARK(BM_CanvasRepaint)
+    ->Args({zm::app::ImageView::kInitialWidth, zm::app::ImageView::kInitialHeight})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
+
+// The picture alone (no outlines), to tell its cost from the outlines'.
+void BM_CanvasRepaintPictureOnly(benchmark::State& state) {
+  static zm::app::CanvasWidget canvas;
+  if (canvas.picture().isNull()) canvas.SetPicture(Picture());
+  const QSize frame(int(state.range(0)), int(state.range(1)));
+  QImage target(frame, QImage::Format_ARGB32_Premultiplied);
+  const QRegion visible(QRect(QPoint(0, 0), frame));
+  for (auto _ : state) {
+    canvas.render(&target, QPoint(), visible, QWidget::RenderFlags());
+    benchmark::DoNotOptimize(target.constBits());
+  }
+}
+BENCHMARK(BM_CanvasRepaintPictureOnly)->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// The outlines' cost by itself: the same 10,000 one-pixel lines drawn
+// straight with QPainter, with one pen for all (what the widget could do at best).
+// range(0) 1: a cosmetic pen (always one device pixel wide), which takes
+// the rasteriser's line path instead of stroking each line as a polygon.
+void BM_LinesAlone(benchmark::State& state) {
+  Scene& s = SharedScene();
+  QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+  QPen pen(Qt::black, 1.0);
+  pen.setCosmetic(state.range(0) == 1);
+  state.SetLabel(state.range(0) == 1 ? "cosmetic pen" : "pen width 1.0");
+  for (auto _ : state) {
+    QPainter p(&target);
+    p.setPen(pen);
+    for (const auto& o : s.canvas.outlines())
+      if (o.visible) p.drawLine(QPointF(o.x1 / 15 + 0.5, o.y1 / 15 + 0.5), QPointF(o.x2 / 15 + 0.5, o.y2 / 15 + 0.5));
+  }
+}
+BENCHMARK(BM_LinesAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,155 @@
+// Core benchmarks on the worst-case document: hit testing a pointer
+// movement, every compiler, and saving and loading the project file.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "bench/worst_case.h"
+#include "core/compile/anchor_snippet.h"
+#include "core/compile/client_writer.h"
+#include "core/compile/map_writer.h"
+#include "core/document/project_file.h"
+#include "support/scripted_prompts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The document shown in a canvas model, as the editor holds it after opening.
+struct Editor {
+  zm::Document doc = zm::bench::WorstCaseDocument();
+  zm::Settings settings;
+  zm::test::ScriptedPrompts prompts;
+  zm::CanvasModel model{doc, settings, prompts};
+  Editor() { zm::bench::ShowInModel(doc, model); }
+};
+
+Editor& SharedEditor() {
+  static Editor editor;
+  return editor;
+}
+
+// RegionAtPoint alone at a point inside all 100 bounding boxes and no region.
+void BM_HitTest_RegionAtPoint(benchmark::State& state) {
+  Editor& e = SharedEditor();
+  const auto p = zm::bench::MissEverywherePoint(e.model);
+  if (p.x < 0) return state.SkipWithError("no point misses every region");
+  for (auto _ : state) benchmark::DoNotOptimize(e.model.RegionAtPoint(p.x, p.y));
+}
+BENCHMARK(BM_HitTest_RegionAtPoint);
+
+// One pointer movement with no button held (the select tool): the model's
+// whole handling of the event, read-outs included.
+void BM_HitTest_PointerMove(benchmark::State& state) {
+  Editor& e = SharedEditor();
+  const auto p = zm::bench::MissEverywherePoint(e.model);
+  if (p.x < 0) return state.SkipWithError("no point misses every region");
+  int step = 0;
+  for (auto _ : state) {
+    // Alternate by one pixel so each call is a real movement.
+    e.model.CanvasPointerMoved(0, 0, p.x + (step++ % 2) * 15, p.y);
+  }
+}
+BENCHMARK(BM_HitTest_PointerMove);
+
+// The same movement with the left button held over the selected region's
+// miss point (select tool, nothing under the pointer: a pure hit test path).
+void BM_HitTest_PointerMoveWithButton(benchmark::State& state) {
+  Editor& e = SharedEditor();
+  const auto p = zm::bench::MissEverywherePoint(e.model);
+  if (p.x < 0) return state.SkipWithError("no point misses every region");
+  int step = 0;
+  for (auto _ : state) e.model.CanvasPointerMoved(zm::kButtonLeft, 0, p.x + (step++ % 2) * 15, p.y);
+}
+BENCHMARK(BM_HitTest_PointerMoveWithButton);
+
+const std::string kImageName = "worst-case.jpg";
+
+void BM_Compile_ClientSide(benchmark::State& state) {
+  const zm::Document doc = zm::bench::WorstCaseDocument();
+  for (auto _ : state) benchmark::DoNotOptimize(zm::WriteClientSide(doc.store, doc.props, kImageName));
+  state.counters["bytes"] = double(zm::WriteClientSide(doc.store, doc.props, kImageName).text.size());
+}
+BENCHMARK(BM_Compile_ClientSide)->Unit(benchmark::kMicrosecond);
+
+void BM_Compile_MapFile(benchmark::State& state) {
+  const zm::Document doc = zm::bench::WorstCaseDocument();
+  const auto format = static_cast<zm::MapFormat>(state.range(0));
+  state.SetLabel(format == zm::MapFormat::Ncsa ? "NCSA" : format == zm::MapFormat::Cern ? "CERN" : "Apache");
+  for (auto _ : state) {
+    std::vector<std::string> warnings;
+    benchmark::DoNotOptimize(zm::WriteMapFile(doc.store, doc.props, format, &warnings));
+  }
+  state.counters["bytes"] = double(zm::WriteMapFile(doc.store, doc.props, format).text.size());
+}
+BENCHMARK(BM_Compile_MapFile)
+    ->Arg(int(zm::MapFormat::Ncsa))
+    ->Arg(int(zm::MapFormat::Cern))
+    ->Arg(int(zm::MapFormat::Apache))
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_Compile_AnchorSnippet(benchmark::State& state) {
+  const zm::Document doc = zm::bench::WorstCaseDocument();
+  for (auto _ : state) benchmark::DoNotOptimize(zm::WriteAnchorSnippet(doc.props, kImageName, "worst-case.map"));
+}
+BENCHMARK(BM_Compile_AnchorSnippet)->Unit(benchmark::kMicrosecond);
+
+// A scratch folder with the project's image (an empty stand-in: the reader
+// only needs it to exist) and a saved copy of the project.
+struct ProjectFolder {
+  fs::path dir;
+  fs::path project;
+  zm::Document doc = zm::bench::WorstCaseDocument();
+  ProjectFolder() {
+    std::string pattern = (fs::temp_directory_path() / "zonemark-bench-XXXXXX").string();
+    dir = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+    project = dir / "worst-case.zon";
+    doc.image_path = (dir / kImageName).string();
+    std::ofstream(doc.image_path) << "stand-in";
+  }
+  ~ProjectFolder() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+void BM_Project_Save(benchmark::State& state) {
+  ProjectFolder f;
+  for (auto _ : state) {
+    const zm::WriteOutcome out = zm::WriteProjectFile(f.project.string(), f.doc);
+    if (!out.ok) return state.SkipWithError(out.error.c_str());
+  }
+  state.counters["bytes"] = double(fs::file_size(f.project));
+}
+BENCHMARK(BM_Project_Save)->Unit(benchmark::kMicrosecond);
+
+void BM_Project_Load(benchmark::State& state) {
+  ProjectFolder f;
+  if (!zm::WriteProjectFile(f.project.string(), f.doc).ok) return state.SkipWithError("save failed");
+  for (auto _ : state) {
+    zm::Document loaded;
+    if (!zm::ReadProjectFile(f.project.string(), loaded)) return state.SkipWithError("load failed");
+    if (loaded.store.count() != zm::kMaxRegions) return state.SkipWithError("regions lost");
+  }
+}
+BENCHMARK(BM_Project_Load)->Unit(benchmark::kMicrosecond);
+
+// The in-memory halves, to tell the format's own cost from the file system's.
+void BM_Project_Encode(benchmark::State& state) {
+  const zm::Document doc = zm::bench::WorstCaseDocument();
+  for (auto _ : state) benchmark::DoNotOptimize(zm::EncodeProjectFile(doc));
+}
+BENCHMARK(BM_Project_Encode)->Unit(benchmark::kMicrosecond);
+
+void BM_Project_Parse(benchmark::State& state) {
+  ProjectFolder f;
+  const auto bytes = zm::EncodeProjectFile(f.doc);
+  if (!bytes) return state.SkipWithError("encode failed");
+  for (auto _ : state) benchmark::DoNotOptimize(zm::ParseProjectBytes(*bytes, f.project.string()));
+}
+BENCHMARK(BM_Project_Parse)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

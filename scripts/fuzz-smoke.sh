@@ -12,9 +12,9 @@ if [[ ! -f $build/build.ninja ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZONEMARK_FUZZ=ON \
     -DCMAKE_CXX_COMPILER=clang++-14 "${launcher[@]}" >/dev/null
 fi
-cmake --build "$build" --target fuzz_project fuzz_settings --parallel "$(nproc)"
+cmake --build "$build" --target fuzz_project fuzz_settings fuzz_compile --parallel "$(nproc)"
 mkdir -p "$build/artifacts"
-for target in project settings; do
+for target in project settings compile; do
   # New inputs go to a scratch folder; the seed corpus in the tree stays as it is.
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT

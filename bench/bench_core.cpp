@@ -66,6 +66,60 @@ void BM_HitTest_PointerMoveWithButton(benchmark::State& state) {
 }
 BENCHMARK(BM_HitTest_PointerMoveWithButton);
 
+// Where the hit test's time goes: the winding test of HitShape::Contains
+// re-done here in three forms over the same 100 polygons. 0: as the core
+// does it (a division per edge for the wrap-around, 128-bit products);
+// 1: the wrap-around without the division; 2: also 64-bit products, which
+// are exact while every doubled coordinate is below 2^30 (canvas twips are
+// below 2^16).
+template <int kForm>
+bool Winding(const std::vector<zm::VertexPoint>& points, std::int64_t x, std::int64_t y) {
+  const std::int64_t px = 2 * x + 1, py = 2 * y + 1;
+  int winding = 0;
+  const std::size_t n = points.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const zm::VertexPoint& a = kForm == 0 ? points[i] : points[i == 0 ? n - 1 : i - 1];
+    const zm::VertexPoint& b = kForm == 0 ? points[(i + 1) % n] : points[i];
+    const std::int64_t ax = 2 * std::int64_t{a.x}, ay = 2 * std::int64_t{a.y};
+    const std::int64_t bx = 2 * std::int64_t{b.x}, by = 2 * std::int64_t{b.y};
+    if constexpr (kForm == 2) {
+      const std::int64_t side = (bx - ax) * (py - ay) - (px - ax) * (by - ay);
+      if (ay <= py) {
+        if (by > py && side > 0) ++winding;
+      } else if (by <= py && side < 0) {
+        --winding;
+      }
+    } else {
+      const __int128 side = static_cast<__int128>(bx - ax) * (py - ay) - static_cast<__int128>(px - ax) * (by - ay);
+      if (ay <= py) {
+        if (by > py && side > 0) ++winding;
+      } else if (by <= py && side < 0) {
+        --winding;
+      }
+    }
+  }
+  return winding != 0;
+}
+
+void BM_HitTest_WindingForms(benchmark::State& state) {
+  Editor& e = SharedEditor();
+  const auto p = zm::bench::MissEverywherePoint(e.model);
+  if (p.x < 0) return state.SkipWithError("no point misses every region");
+  const auto x = std::int64_t(p.x), y = std::int64_t(p.y);
+  const int form = int(state.range(0));
+  state.SetLabel(form == 0 ? "as the core does it" : form == 1 ? "no division" : "no division, 64-bit");
+  for (auto _ : state) {
+    int hit = -1;
+    for (int i = 1; i <= e.doc.store.count() && hit == -1; ++i) {
+      const auto& pts = e.model.hit_shape(i).points();
+      const bool in = form == 0 ? Winding<0>(pts, x, y) : form == 1 ? Winding<1>(pts, x, y) : Winding<2>(pts, x, y);
+      if (in) hit = i;
+    }
+    benchmark::DoNotOptimize(hit);
+  }
+}
+BENCHMARK(BM_HitTest_WindingForms)->Arg(0)->Arg(1)->Arg(2);
+
 const std::string kImageName = "worst-case.jpg";
 
 void BM_Compile_ClientSide(benchmark::State& state) {

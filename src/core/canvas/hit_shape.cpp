@@ -65,9 +65,11 @@ bool HitShape::Contains(std::int64_t x, std::int64_t y) const {
       const std::int64_t px = 2 * x + 1, py = 2 * y + 1;
       int winding = 0;
       const std::size_t n = points_.size();
-      for (std::size_t i = 0; i < n; ++i) {
-        const VertexPoint& a = points_[i];
-        const VertexPoint& b = points_[(i + 1) % n];
+      // Edge j -> i with j the previous point: no division per edge (the
+      // pointer runs this over every polygon on each movement).
+      for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const VertexPoint& a = points_[j];
+        const VertexPoint& b = points_[i];
         std::int64_t ax = 2 * std::int64_t{a.x}, ay = 2 * std::int64_t{a.y};
         std::int64_t bx = 2 * std::int64_t{b.x}, by = 2 * std::int64_t{b.y};
         __int128 side = static_cast<__int128>(bx - ax) * (py - ay) - static_cast<__int128>(px - ax) * (by - ay);

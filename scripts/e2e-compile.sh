@@ -2,7 +2,7 @@
 # End to end under Xvfb: start the editor with a project on the command line
 # (a path with a space, unquoted), compile client side through Toolbar1 and
 # the dialogs and read the HTML from the clipboard; then compile server side
-# (NCSA) and check the map file.
+# (NCSA) and check the map file; leave through Exit, answering the save question.
 #   scripts/e2e-compile.sh [BUILD_DIR]      (default: build)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,8 +10,16 @@ build=${1:-${ZONEMARK_BUILD_DIR:-$root/build}}
 exe=$build/zonemark
 [[ -x $exe ]] || { echo "e2e: $exe not built" >&2; exit 2; }
 if [[ -z ${XDRIVE:-} ]]; then
-  xdrive=${XDRIVE_SH:-/work/shared/tools/xdrive.sh}
-  [[ -f $xdrive ]] || xdrive=$root/tools/xdrive.sh
+  xdrive=${XDRIVE_SH:-$root/../shared/tools/xdrive.sh}
+  [[ -f $xdrive ]] || xdrive=/work/shared/tools/xdrive.sh
+  # 77 tells ctest the test was skipped.
+  [[ -f $xdrive ]] || { echo "e2e: SKIP: no Xvfb driver (shared/tools/xdrive.sh) found" >&2; exit 77; }
+  command -v Xvfb >/dev/null || { echo "e2e: SKIP: Xvfb is not installed" >&2; exit 77; }
+  if ! timeout 20 xvfb-run -a true >/dev/null 2>&1; then
+    echo "e2e: SKIP: Xvfb cannot start on this machine" >&2; exit 77
+  fi
+  # The test runner may have asked Qt for its offscreen platform: this test needs X.
+  unset QT_QPA_PLATFORM
   exec bash "$xdrive" -- "$0" "$build"
 fi
 source "$XDRIVE"
@@ -40,10 +48,17 @@ fail() { echo "e2e: FAIL: $*" >&2; gui_shot "$work/fail.png" root 2>/dev/null &&
 ok() { echo "e2e: ok: $*"; }
 
 home=$work/home; mkdir -p "$home"
+# A settings folder of its own, with the introduction already turned off.
+printf '[General]\nShow Intro=1\nFormat Prompt=1\n[Colour Options]\nSelected=65535\n' >"$home/Zonemark.ini"
+export ZONEMARK_HOME=$home
 HOME=$home gui_run "$work/app.log" "$exe" "$work/my maps/my" "shop.zon" >/dev/null
+# The splash (also titled "Zonemark") comes first and hands over to frmMain.
+gui_wait_window '^Zonemark' 20 >/dev/null || fail "splash window"
+splash=$GUI_WIN
+gui_wait_gone "$splash" 15 || fail "splash never closed"
 gui_wait_window '^Zonemark' 20 >/dev/null || fail "main window"
 main=$GUI_WIN
-sleep 1.5
+sleep 1
 # Toolbar1: 720,180 twips, 4635 wide, seven buttons; Compile is the fourth.
 compile_x=$(( 48 + (4635 / 15) * 7 / 14 ))
 compile_y=$(( 12 + 28 ))
@@ -52,6 +67,7 @@ click_compile() { gui_use_window "$main"; gui_click "$compile_x" "$compile_y"; }
 # Client side.
 click_compile
 gui_wait_window '^Select Format$' 10 >/dev/null || fail "frmFormatChoice"
+sleep 0.5
 gui_key Return
 gui_wait_window '^ImageMap Options$' 10 >/dev/null || fail "frmMapName"
 sleep 0.3
@@ -68,7 +84,10 @@ ok "client side HTML on the clipboard"
 # Server side, NCSA.
 click_compile
 gui_wait_window '^Select Format$' 10 >/dev/null || fail "frmFormatChoice 2"
-gui_key alt+s Return
+sleep 0.5
+gui_key alt+s
+sleep 0.3
+gui_key Return
 gui_wait_window '^ImageMap Options$' 10 >/dev/null || fail "frmServerSide"
 sleep 0.3
 gui_type "index.htm"; gui_key Return
@@ -77,7 +96,7 @@ sleep 0.5
 gui_key ctrl+a; gui_type "$work/my maps/shop.map"; gui_key Return
 gui_wait_window '^ImageMap code compiled\.$' 10 >/dev/null || fail "server message"
 gui_key Return
-map=$work/my maps/shop.map
+map="$work/my maps/shop.map"
 [[ -f $map ]] || fail "no map file"
 grep -q '^default  index.htm$' "$map" || fail "default line"
 grep -q '^rectangle  products.htm  10,20 110,70' "$map" || fail "rectangle line"
@@ -86,4 +105,14 @@ clip=$(gui_clipboard) || fail "clipboard after server compile"
 printf '%s' "$clip" | grep -q 'shop.map">' || fail "anchor: $clip"
 printf '%s' "$clip" | grep -q 'ISMAP>' || fail "ISMAP tag"
 ok "server side map file and anchor"
+
+# Leave through Exit (the sixth button of Toolbar1): the options dialogs have
+# marked the document changed, so the save question comes; answer No.
+exit_x=$(( 48 + (4635 / 15) * 11 / 14 ))
+gui_use_window "$main"; gui_click "$exit_x" "$compile_y"
+gui_wait_window '^Changes not saved\.\.\.$' 10 >/dev/null || fail "save question on exit"
+sleep 0.3
+gui_key alt+n
+gui_wait_gone "$main" 10 || fail "the editor did not end after the save question"
+ok "exit asks to save and ends"
 echo "e2e: PASS"

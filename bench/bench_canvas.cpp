@@ -26,12 +26,13 @@ QImage Picture() {
 }
 
 struct Scene {
-  zm::Document doc = zm::bench::WorstCaseDocument();
+  explicit Scene(zm::bench::Layout layout) : doc(zm::bench::WorstCaseDocument(layout)) { Show(); }
+  zm::Document doc;
   zm::Settings settings;
   zm::test::ScriptedPrompts prompts;
   zm::CanvasModel model{doc, settings, prompts};
   zm::app::CanvasWidget canvas;
-  Scene() {
+  void Show() {
     zm::bench::ShowInModel(doc, model);
     doc.current_region = 1;
     model.HighlightRegion(1);  // one selected, in the selection colour
@@ -40,15 +41,17 @@ struct Scene {
   }
 };
 
-Scene& SharedScene() {
-  static Scene scene;
-  return scene;
+Scene& SharedScene(int layout = 0) {
+  static Scene sawtooth(zm::bench::Layout::Sawtooth);
+  static Scene tiled(zm::bench::Layout::Tiled);
+  return layout == 0 ? sawtooth : tiled;
 }
 
 // range(0) x range(1): the visible frame, at the canvas's top-left corner
-// (scroll bars at 0, as after opening).
+// (scroll bars at 0, as after opening); range(2): 0 sawtooth, 1 tiled.
 void BM_CanvasRepaint(benchmark::State& state) {
-  Scene& s = SharedScene();
+  Scene& s = SharedScene(int(state.range(2)));
+  state.SetLabel(state.range(2) == 0 ? "sawtooth" : "tiled");
   const QSize frame(int(state.range(0)), int(state.range(1)));
   QImage target(frame, QImage::Format_ARGB32_Premultiplied);
   const QRegion visible(QRect(QPoint(0, 0), frame));
@@ -62,8 +65,10 @@ void BM_CanvasRepaint(benchmark::State& state) {
   state.counters["outlines"] = double(sides);
 }
 BENCHMARK(BM_CanvasRepaint)
-    ->Args({zm::app::ImageView::kInitialWidth, zm::app::ImageView::kInitialHeight})
-    ->Args({1920, 1080})
+    ->Args({zm::app::ImageView::kInitialWidth, zm::app::ImageView::kInitialHeight, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({zm::app::ImageView::kInitialWidth, zm::app::ImageView::kInitialHeight, 1})
+    ->Args({1920, 1080, 1})
     ->Unit(benchmark::kMillisecond);
 
 // The picture alone (no outlines), to tell its cost from the outlines'.
@@ -83,20 +88,28 @@ BENCHMARK(BM_CanvasRepaintPictureOnly)->Args({1920, 1080})->Unit(benchmark::kMil
 // The outlines' cost by itself: the same 10,000 one-pixel lines drawn
 // straight with QPainter, with one pen for all (what the widget could do at best).
 // range(0) 1: a cosmetic pen (always one device pixel wide), which takes
-// the rasteriser's line path instead of stroking each line as a polygon.
+// the rasteriser's line path instead of stroking each line as a polygon;
+// 2: the cosmetic pen with every line handed over in one drawLines call.
 void BM_LinesAlone(benchmark::State& state) {
   Scene& s = SharedScene();
   QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
   QPen pen(Qt::black, 1.0);
-  pen.setCosmetic(state.range(0) == 1);
-  state.SetLabel(state.range(0) == 1 ? "cosmetic pen" : "pen width 1.0");
+  pen.setCosmetic(state.range(0) >= 1);
+  state.SetLabel(state.range(0) == 0 ? "pen width 1.0" : state.range(0) == 1 ? "cosmetic pen" : "one drawLines call");
+  QVector<QLineF> lines;
+  for (const auto& o : s.canvas.outlines())
+    if (o.visible) lines.append(QLineF(o.x1 / 15 + 0.5, o.y1 / 15 + 0.5, o.x2 / 15 + 0.5, o.y2 / 15 + 0.5));
   for (auto _ : state) {
     QPainter p(&target);
     p.setPen(pen);
-    for (const auto& o : s.canvas.outlines())
-      if (o.visible) p.drawLine(QPointF(o.x1 / 15 + 0.5, o.y1 / 15 + 0.5), QPointF(o.x2 / 15 + 0.5, o.y2 / 15 + 0.5));
+    if (state.range(0) == 2) {
+      p.drawLines(lines);
+    } else {
+      for (const QLineF& l : lines) p.drawLine(l);
+    }
   }
+  state.counters["lines"] = double(lines.size());
 }
-BENCHMARK(BM_LinesAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesAlone)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -120,6 +120,23 @@ void BM_HitTest_WindingForms(benchmark::State& state) {
 }
 BENCHMARK(BM_HitTest_WindingForms)->Arg(0)->Arg(1)->Arg(2);
 
+// The tiled layout: the pointer in the last cell, so 99 bounding boxes are
+// passed over before the one star that holds it is tested.
+void BM_HitTest_PointerMoveTiled(benchmark::State& state) {
+  static zm::Document doc = zm::bench::WorstCaseDocument(zm::bench::Layout::Tiled);
+  static zm::Settings settings;
+  static zm::test::ScriptedPrompts prompts;
+  static zm::CanvasModel model(doc, settings, prompts);
+  static bool shown = (zm::bench::ShowInModel(doc, model), true);
+  benchmark::DoNotOptimize(shown);
+  const double cell = zm::bench::kCanvasTwips / 10.0;
+  const double x = 9.5 * cell, y = 9.5 * cell;
+  if (model.RegionAtPoint(x, y) != 100) return state.SkipWithError("the last star is not under the pointer");
+  int step = 0;
+  for (auto _ : state) model.CanvasPointerMoved(0, 0, x + (step++ % 2) * 15, y);
+}
+BENCHMARK(BM_HitTest_PointerMoveTiled);
+
 const std::string kImageName = "worst-case.jpg";
 
 void BM_Compile_ClientSide(benchmark::State& state) {
@@ -179,6 +196,20 @@ void BM_Project_Save(benchmark::State& state) {
   state.counters["bytes"] = double(fs::file_size(f.project));
 }
 BENCHMARK(BM_Project_Save)->Unit(benchmark::kMicrosecond);
+
+// The same bytes written plainly (no temporary file, rename or fsync), to
+// tell the durable replacement's cost from the writing's.
+void BM_Project_WriteWithoutSync(benchmark::State& state) {
+  ProjectFolder f;
+  const auto bytes = zm::EncodeProjectFile(f.doc);
+  if (!bytes) return state.SkipWithError("encode failed");
+  for (auto _ : state) {
+    std::ofstream out(f.project, std::ios::binary | std::ios::trunc);
+    out.write(bytes->data(), std::streamsize(bytes->size()));
+    if (!out.flush()) return state.SkipWithError("write failed");
+  }
+}
+BENCHMARK(BM_Project_WriteWithoutSync)->Unit(benchmark::kMicrosecond);
 
 void BM_Project_Load(benchmark::State& state) {
   ProjectFolder f;

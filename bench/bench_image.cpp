@@ -9,6 +9,7 @@
 #include <Magick++.h>
 
 #include <QObject>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -110,5 +111,41 @@ void BM_ImageLoadToCanvas(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ImageLoadToCanvas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Where a load's time goes: milliseconds per stage as counters (query =
+// read the file and its header, decode = the coder, export = pixels into
+// the kit's QImage, canvas = the widget's screen pixmap).
+void BM_ImageLoadStages(benchmark::State& state) {
+  Inputs& in = SharedInputs();
+  if (!in.ok) return state.SkipWithError("could not make the input images");
+  const std::string path = in.Path(int(state.range(0)));
+  state.SetLabel(state.range(0) == 0 ? "JPEG" : "PSD");
+  zm::app::MagickKit kit;
+  zm::app::CanvasWidget canvas;
+  using Clock = std::chrono::steady_clock;
+  double stage[4] = {0, 0, 0, 0};
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    if (!kit.QueryFile(path)) return state.SkipWithError("header query refused");
+    const auto t1 = Clock::now();
+    if (!kit.Load(path)) return state.SkipWithError("decode refused");
+    const auto t2 = Clock::now();
+    kit.ShowPicture();
+    const auto t3 = Clock::now();
+    canvas.SetPicture(kit.picture());
+    const auto t4 = Clock::now();
+    stage[0] += ms(t1 - t0);
+    stage[1] += ms(t2 - t1);
+    stage[2] += ms(t3 - t2);
+    stage[3] += ms(t4 - t3);
+  }
+  const double n = double(state.iterations());
+  state.counters["query_ms"] = stage[0] / n;
+  state.counters["decode_ms"] = stage[1] / n;
+  state.counters["export_ms"] = stage[2] / n;
+  state.counters["canvas_ms"] = stage[3] / n;
+}
+BENCHMARK(BM_ImageLoadStages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include "bench/worst_case.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace zm::bench {
 
-Document WorstCaseDocument() {
+Document WorstCaseDocument(Layout layout) {
   Document doc;
   const int last = kImagePixels - 1;
   for (int i = 0; i < kMaxRegions; ++i) {
@@ -22,9 +23,18 @@ Document WorstCaseDocument() {
     // the top to the bottom: every side crosses the whole visible frame and
     // every bounding box covers the whole image.
     r.last_vertex = 100;
+    const int cell = kImagePixels / 10;
     for (int k = 0; k < 100; ++k) {
-      const int x = (k * (last - 40)) / 99 + (i % 40);
-      const int y = k % 2 == 0 ? (i % 10) : last - (i % 10);
+      int x, y;
+      if (layout == Layout::Sawtooth) {
+        x = (k * (last - 40)) / 99 + (i % 40);
+        y = k % 2 == 0 ? (i % 10) : last - (i % 10);
+      } else {
+        const double angle = k * 2 * 3.14159265358979 / 100;
+        const double radius = k % 2 == 0 ? cell * 0.45 : cell * 0.3;
+        x = (i % 10) * cell + cell / 2 + int(std::lround(radius * std::cos(angle)));
+        y = (i / 10) * cell + cell / 2 + int(std::lround(radius * std::sin(angle)));
+      }
       r.vertices[k] = {x * 15, y * 15};
     }
     r.vertices[100] = r.vertices[99];  // the finishing click

@@ -13,8 +13,14 @@ namespace zm::bench {
 inline constexpr int kImagePixels = 2184;
 inline constexpr int kCanvasTwips = kImagePixels * 15;
 
+// Sawtooth: every polygon spans the whole image, so every side crosses the
+// visible frame and every bounding box holds the pointer (the adversarial
+// case). Tiled: each polygon is a 100-corner star in its own cell of a
+// 10 x 10 grid over the image (a full but orderly map).
+enum class Layout { Sawtooth, Tiled };
+
 // The document alone (store and properties); image_path is left to the caller.
-Document WorstCaseDocument();
+Document WorstCaseDocument(Layout layout = Layout::Sawtooth);
 
 // Shows the document's regions in the model the way opening a project does
 // (outlines, side lines and hit shapes), on a canvas of the worst-case size.

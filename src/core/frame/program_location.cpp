@@ -54,7 +54,10 @@ ProgramLocation LocateProgramWith(const std::string& executable_path, const std:
   }
   loc.program_dir = StripTrailingSlash(FolderOfPath(exe));
   if (loc.program_dir.empty()) loc.program_dir.assign(1, '.');
-  loc.installed = !install_bindir.empty() && Canonical(loc.program_dir) == Canonical(install_bindir);
+  // Installed: in the configured bin folder, or in any prefix that `cmake
+  // --install --prefix` or a package laid out with our shared files beside it.
+  loc.installed = (!install_bindir.empty() && Canonical(loc.program_dir) == Canonical(install_bindir)) ||
+                  FolderExists(JoinPath(loc.program_dir, "../share/zonemark/help"));
 
   if (env.zonemark_home && !env.zonemark_home->empty()) {
     std::string home = StripTrailingSlash(*env.zonemark_home);

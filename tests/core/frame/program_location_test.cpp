@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/frame/program_location.h"
+#include "temp_folder.h"
 
 namespace zm {
 namespace {
@@ -27,6 +30,19 @@ TEST(ProgramLocation, InstalledCopyUsesConfigFolderAndHome) {
   env.xdg_config_home = "relative/ignored";
   EXPECT_EQ(LocateProgramWith("/usr/local/bin/zonemark", "/usr/local/bin", env).settings_path,
             "/home/u/.config/zonemark/Zonemark.ini");
+}
+
+// A copy installed under another prefix (cmake --install --prefix, a
+// package) is recognised by the shared files laid out beside its bin folder.
+TEST(ProgramLocation, AnyPrefixWithSharedFilesCountsAsInstalled) {
+  test::TempFolder prefix;
+  std::filesystem::create_directories(prefix.File("bin"));
+  LocationEnvironment env{std::nullopt, std::string("/cfg"), std::string("/home/u")};
+  EXPECT_FALSE(LocateProgramWith(prefix.File("bin/zonemark"), "/usr/bin", env).installed);
+  std::filesystem::create_directories(prefix.File("share/zonemark/help"));
+  ProgramLocation loc = LocateProgramWith(prefix.File("bin/zonemark"), "/usr/bin", env);
+  EXPECT_TRUE(loc.installed);
+  EXPECT_EQ(loc.settings_path, "/cfg/zonemark/Zonemark.ini");
 }
 
 TEST(ProgramLocation, ZonemarkHomeOverridesBoth) {

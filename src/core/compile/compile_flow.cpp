@@ -1,15 +1,7 @@
 #include "core/compile/compile_flow.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <vector>
-
 #include "core/compile/compile_dialogs.h"
+#include "core/frame/paths.h"
 #include "core/frame/text_encoding.h"
 
 namespace zm {
@@ -32,65 +24,15 @@ constexpr const char* kClientDone =
     "your server.";
 constexpr const char* kMapDialogTitle = "Compile to Map File";
 
-std::string ErrnoText(int err) { return std::strerror(err); }
+// Map files go through the program's atomic writer: an existing file is
+// replaced whole or left as it was.
+FileWriteOutcome WriteMapFile(const std::string& path, const std::string& bytes) {
+  FileWriteOutcome out;
+  out.ok = WriteFileAtomically(path, bytes, &out.error);
+  return out;
+}
 
 }  // namespace
-
-FileWriteOutcome WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  if (path.empty()) return {false, "no file name"};
-  std::string dir = ".";
-  if (auto slash = path.find_last_of('/'); slash != std::string::npos) dir = slash == 0 ? "/" : path.substr(0, slash);
-  std::string tmpl = path + ".tmp-XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) return {false, ErrnoText(errno)};
-  // Keep the permissions of a file being replaced; a new file gets the usual ones.
-  struct stat st{};
-  mode_t mode;
-  if (::stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd, mode);
-  auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(name.data());
-    return FileWriteOutcome{false, ErrnoText(err)};
-  };
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) return fail(errno);
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(name.data());
-    return {false, ErrnoText(err)};
-  }
-  if (::rename(name.data(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(name.data());
-    return {false, ErrnoText(err)};
-  }
-  // Make the rename itself durable; a failure here loses nothing.
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return {true, {}};
-}
 
 CompileFlow::CompileFlow(Document& doc, const Settings& settings, Prompts& prompts, Clipboard& clipboard,
                          CompileWriters writers)
@@ -99,7 +41,7 @@ CompileFlow::CompileFlow(Document& doc, const Settings& settings, Prompts& promp
       prompts_(prompts),
       clipboard_(clipboard),
       writers_(std::move(writers)),
-      write_file_(WriteFileAtomically) {}
+      write_file_(WriteMapFile) {}
 
 std::optional<MessageAnswer> CompileFlow::OfferCompile() {
   if (!doc_.not_compiled) return std::nullopt;
@@ -189,8 +131,8 @@ bool CompileFlow::CompileServerSide() {
   if (!written.ok) {
     // Claiming success here would leave the user with no map on the server.
     prompts_.Message(Box(kMapDialogTitle,
-                         "The map file '" + chosen->file_name + "' could not be written (" + written.error +
-                             "). Nothing was compiled.",
+                         "The map file '" + chosen->file_name + "' could not be written. " +
+                             (written.error.empty() ? std::string() : written.error + " ") + "Nothing was compiled.",
                          MessageIcon::Exclamation));
     doc_.cancel_flag = true;
     return false;

@@ -30,10 +30,6 @@ struct FileWriteOutcome {
   std::string error;  // a short reason when !ok
 };
 
-// Replaces `path` whole with `bytes` or leaves it as it was: writes a
-// temporary file beside it, flushes it and renames it over the target.
-FileWriteOutcome WriteFileAtomically(const std::string& path, const std::string& bytes);
-
 class CompileFlow {
  public:
   CompileFlow(Document& doc, const Settings& settings, Prompts& prompts, Clipboard& clipboard,

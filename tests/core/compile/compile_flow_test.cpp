@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/compile/compile_dialogs.h"
+#include "core/frame/paths.h"
 #include "support/scripted_prompts.h"
 
 namespace zm {
@@ -409,8 +410,8 @@ TEST_F(CompileFlowTest, OfferCompileAsksOnlyWhenNotCompiled) {
 TEST_F(CompileFlowTest, AtomicWriteReplacesWholeOrLeavesAsItWas) {
   fs::path p = dir_ / "m.map";
   { std::ofstream(p) << std::string(5000, 'x'); }
-  auto r = WriteFileAtomically(p.string(), "short\n");
-  ASSERT_TRUE(r.ok) << r.error;
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(p.string(), "short\n", &error)) << error;
   EXPECT_EQ(ReadAll(p), "short\n");
   // Nothing but the target is left in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
@@ -418,13 +419,13 @@ TEST_F(CompileFlowTest, AtomicWriteReplacesWholeOrLeavesAsItWas) {
   // A target that cannot be replaced keeps what it holds.
   fs::path blocked = dir_ / "blocked.map";
   fs::create_directories(blocked / "inside");
-  r = WriteFileAtomically(blocked.string(), "new");
-  EXPECT_FALSE(r.ok);
-  EXPECT_FALSE(r.error.empty());
+  error.clear();
+  EXPECT_FALSE(WriteFileAtomically(blocked.string(), "new", &error));
+  EXPECT_FALSE(error.empty());
   EXPECT_TRUE(fs::is_directory(blocked / "inside"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 
-  EXPECT_FALSE(WriteFileAtomically("", "x").ok);
+  EXPECT_FALSE(WriteFileAtomically("", "x"));
 }
 
 }  // namespace

@@ -88,12 +88,16 @@ void ImageView::Relayout(bool reset) {
   apply(horz_, layout_.horz);
   apply(vert_, layout_.vert);
   if (layout_.horz.shown) {
-    horz_->setGeometry(0, Px(frame_h - kBarInset), Px(layout_.horz.length), Px(kScrollHorzHeight));
+    // The bar reaches the frame's bottom edge so no strip of the image
+    // shows below it.
+    const int top = Px(frame_h - kBarInset);
+    horz_->setGeometry(0, top, Px(layout_.horz.length), qMax(Px(kScrollHorzHeight), height() - top));
     horz_->show();
     horz_->raise();
   }
   if (layout_.vert.shown) {
-    vert_->setGeometry(Px(frame_w - kBarInset), 0, Px(kScrollVertWidth), Px(layout_.vert.length));
+    const int left = Px(frame_w - kBarInset);
+    vert_->setGeometry(left, 0, qMax(Px(kScrollVertWidth), width() - left), Px(layout_.vert.length));
     vert_->show();
     vert_->raise();
   }

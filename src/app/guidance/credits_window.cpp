@@ -50,6 +50,7 @@ CreditsWindow::CreditsWindow(std::string pass_phrase, QWidget* parent, CreditsAn
   for (int i = 0; i < 2; ++i) {
     auto* p = new WackPicture(QStringLiteral(":/pictures/author%1.svg").arg(i + 1), this);
     p->setObjectName(QStringLiteral("picAuthor%1").arg(i + 1));
+    p->setAccessibleName(QStringLiteral("The author"));
     p->setGeometry(i == 0 ? 300 : 320, i == 0 ? 16 : 110, 110, 130);
     p->hide();
     pictures_[i] = p;
@@ -66,6 +67,7 @@ CreditsWindow::CreditsWindow(std::string pass_phrase, QWidget* parent, CreditsAn
 
   text_ = new QLineEdit(this);
   text_->setObjectName(QStringLiteral("txtPhrase"));
+  text_->setAccessibleName(QStringLiteral("Pass phrase"));
   text_->setGeometry(20, 250, 260, 28);
   auto* close = new QPushButton(QStringLiteral("&OK"), this);
   close->setObjectName(QStringLiteral("cmdClose"));

@@ -50,6 +50,7 @@ ToolGuideDialog::ToolGuideDialog(ToolGuideModel& model, QWidget* parent)
   auto* row = new QHBoxLayout(panel);
   auto* picture = new SvgPicture(QStringLiteral(":/pictures/guide_parrot.svg"), panel);
   picture->setObjectName(QStringLiteral("picGuide"));
+  picture->setAccessibleName(QStringLiteral("Parrot"));
   picture->setFixedSize(96, 120);
   row->addWidget(picture, 0, Qt::AlignTop);
 
@@ -92,6 +93,7 @@ IntroDialog::IntroDialog(IntroGuideModel& model, QWidget* parent) : QDialog(pare
   auto* row = new QHBoxLayout(this);
   auto* picture = new SvgPicture(QStringLiteral(":/pictures/intro_parrot.svg"), this);
   picture->setObjectName(QStringLiteral("picIntro"));
+  picture->setAccessibleName(QStringLiteral("Parrot"));
   picture->setFixedSize(140, 200);
   row->addWidget(picture, 0, Qt::AlignTop);
 
@@ -116,6 +118,7 @@ IntroDialog::IntroDialog(IntroGuideModel& model, QWidget* parent) : QDialog(pare
   // A read-only text box that opens the tutorial, as F1 does on it.
   auto* tutorial = new QTextEdit(this);
   tutorial->setObjectName(QStringLiteral("lblTutorial"));
+  tutorial->setAccessibleName(QString::fromLatin1(IntroGuideModel::kTutorialLink));
   tutorial->setPlainText(QString::fromLatin1(IntroGuideModel::kTutorialLink));
   tutorial->setReadOnly(true);
   tutorial->setProperty("helpContextId", IntroGuideModel::kTutorialTopic);

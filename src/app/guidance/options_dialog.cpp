@@ -105,6 +105,7 @@ OptionsDialog::OptionsDialog(OptionsModel& model, QWidget* parent) : QDialog(par
 
   auto* tabs = new QTabWidget(this);
   tabs->setObjectName(QStringLiteral("SSTab1"));
+  tabs->setAccessibleName(L(OptionsModel::kCaption));
   tabs->setUsesScrollButtons(false);  // all four tabs stay in sight
   outer->addWidget(tabs);
 
@@ -118,10 +119,15 @@ OptionsDialog::OptionsDialog(OptionsModel& model, QWidget* parent) : QDialog(par
   auto* own = Option(cursor_, "optCursor", 0, QString(), cursor_box);
   auto* image1 = new ClickPicture(QStringLiteral(":/pointers/draw.svg"), own, cursor_box);
   image1->setObjectName(QStringLiteral("Image1"));
+  // The two cursor buttons have pictures, not captions: name them for screen readers.
+  own->setAccessibleName(QStringLiteral("Zonemark drawing pointer"));
+  image1->setAccessibleName(QStringLiteral("Zonemark drawing pointer"));
   image1->setFixedSize(32, 32);
   auto* cross = Option(cursor_, "optCursor", 1, QString(), cursor_box);
   auto* picture7 = new ClickPicture(QStringLiteral(":/pictures/crosshair.svg"), cross, cursor_box);
   picture7->setObjectName(QStringLiteral("Picture7"));
+  cross->setAccessibleName(QStringLiteral("Crosshair"));
+  picture7->setAccessibleName(QStringLiteral("Crosshair"));
   picture7->setFixedSize(32, 32);
   cb->addWidget(own);
   cb->addWidget(image1);
@@ -133,9 +139,11 @@ OptionsDialog::OptionsDialog(OptionsModel& model, QWidget* parent) : QDialog(par
   auto* lists = new QHBoxLayout;
   auto* parrot_box = new QGroupBox(QStringLiteral("Parrot Squawk"), general);
   parrot_ = OnOffList("cmbParrot", parrot_box);
+  parrot_->setAccessibleName(QStringLiteral("Parrot Squawk"));
   (new QVBoxLayout(parrot_box))->addWidget(parrot_);
   auto* guide_box = new QGroupBox(QStringLiteral("Tool Guides"), general);
   guide_ = OnOffList("cmbGuide", guide_box);
+  guide_->setAccessibleName(QStringLiteral("Tool Guides"));
   (new QVBoxLayout(guide_box))->addWidget(guide_);
   lists->addWidget(parrot_box);
   lists->addWidget(guide_box);
@@ -151,11 +159,13 @@ OptionsDialog::OptionsDialog(OptionsModel& model, QWidget* parent) : QDialog(par
   auto* standard_box = new QGroupBox(QStringLiteral("Standard Hotspot Colour"), colours);
   standard_ = new ColourSample(standard_box);
   standard_->setObjectName(QStringLiteral("picStandard"));
+  standard_->setAccessibleName(QStringLiteral("Standard Hotspot Colour"));
   standard_->setToolTip(QStringLiteral("Click to choose a colour"));
   (new QVBoxLayout(standard_box))->addWidget(standard_);
   auto* selected_box = new QGroupBox(QStringLiteral("Selected Hotspot Colour"), colours);
   selected_ = new ColourSample(selected_box);
   selected_->setObjectName(QStringLiteral("picSelected"));
+  selected_->setAccessibleName(QStringLiteral("Selected Hotspot Colour"));
   selected_->setToolTip(QStringLiteral("Click to choose a colour"));
   (new QVBoxLayout(selected_box))->addWidget(selected_);
   samples->addWidget(standard_box);
@@ -173,9 +183,11 @@ OptionsDialog::OptionsDialog(OptionsModel& model, QWidget* parent) : QDialog(par
     auto* row = new QHBoxLayout(box);
     field = new QLineEdit(box);
     field->setObjectName(L(dir_name));
+    field->setAccessibleName(title);
     field->setReadOnly(true);
     auto* browse = new QPushButton(QStringLiteral("Browse..."), box);
     browse->setObjectName(L(drv_name));
+    browse->setAccessibleName(QStringLiteral("Browse: ") + title);
     row->addWidget(field, 1);
     row->addWidget(browse);
     l->addWidget(box);
@@ -214,6 +226,7 @@ OptionsDialog::OptionsDialog(OptionsModel& model, QWidget* parent) : QDialog(par
   script_label->setObjectName(QStringLiteral("lblScriptPath"));
   script_path_ = new QLineEdit(format);
   script_path_->setObjectName(QStringLiteral("txtScriptPath"));
+  script_path_->setAccessibleName(QStringLiteral("Server Script Path"));
   script_label->setBuddy(script_path_);
   script_row->addWidget(script_label);
   script_row->addWidget(script_path_, 1);

@@ -1,4 +1,6 @@
 // The guidance windows bind to their core models: controls by object name.
+#include <QAbstractButton>
+#include <QTabBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QTimer>
 #include <deque>
 
+#include "app/frame/svg_picture.h"
 #include "app/guidance/credits_window.h"
 #include "app/guidance/guide_dialogs.h"
 #include "app/guidance/help_window.h"
@@ -37,6 +40,25 @@ T* Child(QWidget& w, const char* name) {
   T* c = w.findChild<T*>(QString::fromLatin1(name));
   if (!c) qFatal("missing control %s", name);
   return c;
+}
+
+// Every control a user can reach, and every picture or colour sample, must
+// have a name a screen reader can speak: its own accessible name, or the
+// caption of a button or check box.
+void ExpectSpokenNames(QWidget& window) {
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    const bool reachable = w->focusPolicy() != Qt::NoFocus && !w->objectName().startsWith(QLatin1String("qt_"));
+    const bool picture = qobject_cast<SvgPicture*>(w) || qobject_cast<ColourSample*>(w);
+    if (!reachable && !picture) continue;
+    if (w->objectName().isEmpty() && w->parentWidget() && w->parentWidget()->inherits("QAbstractScrollArea"))
+      continue;  // a scroll area's viewport speaks through its area
+    QString name = w->accessibleName();
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && name.isEmpty()) name = b->text();
+    if (auto* t = qobject_cast<QTabBar*>(w); t && name.isEmpty()) name = t->tabText(0);
+    QVERIFY2(!name.remove(QLatin1Char('&')).trimmed().isEmpty(),
+             qPrintable(window.objectName() + QLatin1Char('/') + w->objectName() + QLatin1Char(' ') +
+                        QLatin1String(w->metaObject()->className())));
+  }
 }
 
 }  // namespace
@@ -197,6 +219,21 @@ class GuidanceWidgetsTest : public QObject {
     QVERIFY(w.animation().wacking());
     w.Tick();
     QVERIFY(!Child<QLabel>(w, "lblWack")->isHidden());
+  }
+
+  void everyControlHasASpokenName() {
+    OptionsModel options;
+    options.Open(MissingFile(), "/tmp");
+    OptionsDialog o(options, nullptr);
+    ExpectSpokenNames(o);
+    ToolGuideModel guide;
+    ToolGuideDialog g(guide, nullptr);
+    ExpectSpokenNames(g);
+    IntroGuideModel intro;
+    IntroDialog i(intro, nullptr);
+    ExpectSpokenNames(i);
+    CreditsWindow c("kestrol banquor", nullptr, [](int lo, int) { return lo; });
+    ExpectSpokenNames(c);
   }
 
   void missingSoundIsSilent() {

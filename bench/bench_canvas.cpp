@@ -71,6 +71,59 @@ BENCHMARK(BM_CanvasRepaint)
     ->Args({1920, 1080, 1})
     ->Unit(benchmark::kMillisecond);
 
+// The same frame when every outline has just changed (all of them shift one
+// pixel each time), so the widget composes the whole frame afresh: the cost
+// of the first paint after a load, and the ceiling for any repaint.
+void BM_CanvasRepaintAllChanged(benchmark::State& state) {
+  Scene& s = SharedScene(int(state.range(2)));
+  state.SetLabel(state.range(2) == 0 ? "sawtooth" : "tiled");
+  const QSize frame(int(state.range(0)), int(state.range(1)));
+  QImage target(frame, QImage::Format_ARGB32_Premultiplied);
+  const QRegion visible(QRect(QPoint(0, 0), frame));
+  const std::vector<zm::app::CanvasOutline> base = s.canvas.outlines();
+  std::vector<zm::app::CanvasOutline> shifted = base;
+  for (auto& o : shifted)
+    if (o.kind == zm::app::CanvasOutline::Kind::Side) o.x1 += 15, o.x2 += 15;
+    else o.x1 += 15;
+  bool flip = false;
+  for (auto _ : state) {
+    s.canvas.SetOutlines((flip = !flip) ? shifted : base);
+    s.canvas.render(&target, QPoint(), visible, QWidget::RenderFlags());
+    benchmark::DoNotOptimize(target.constBits());
+  }
+  s.canvas.SetOutlines(base);
+}
+BENCHMARK(BM_CanvasRepaintAllChanged)
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// One step of dragging the selected region (region 1, whose 100 sides come
+// first after the 100 box slots) one pixel sideways: the canvas gets the
+// moved outlines, then the 1920 x 1080 frame repaints. In the sawtooth the
+// dragged polygon spans the frame, so the whole frame is composed again.
+void BM_CanvasDragStep(benchmark::State& state) {
+  Scene& s = SharedScene(int(state.range(0)));
+  state.SetLabel(state.range(0) == 0 ? "sawtooth" : "tiled");
+  QImage target(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+  const QRegion visible(QRect(0, 0, 1920, 1080));
+  s.canvas.render(&target, QPoint(), visible, QWidget::RenderFlags());
+  const std::vector<zm::app::CanvasOutline> base = s.canvas.outlines();
+  std::vector<zm::app::CanvasOutline> moved = base;
+  for (size_t i = zm::kMaxRegions; i < moved.size() && i < zm::kMaxRegions + 100; ++i) {
+    moved[i].x1 += 15;
+    moved[i].x2 += 15;
+  }
+  bool flip = false;
+  for (auto _ : state) {
+    s.canvas.SetOutlines((flip = !flip) ? moved : base);
+    s.canvas.render(&target, QPoint(), visible, QWidget::RenderFlags());
+    benchmark::DoNotOptimize(target.constBits());
+  }
+  s.canvas.SetOutlines(base);
+}
+BENCHMARK(BM_CanvasDragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The picture alone (no outlines), to tell its cost from the outlines'.
 void BM_CanvasRepaintPictureOnly(benchmark::State& state) {
   static zm::app::CanvasWidget canvas;

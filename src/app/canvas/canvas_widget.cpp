@@ -71,6 +71,8 @@ void PaintOutline(QPainter& p, const CanvasOutline& o) {
   }
 }
 
+constexpr int kMaxComposeRects = 16;
+
 }  // namespace
 
 int ButtonBits(Qt::MouseButtons buttons) {
@@ -115,25 +117,38 @@ QRect CanvasWidget::OutlineBounds(const CanvasOutline& o) {
 
 void CanvasWidget::SetPicture(const QImage& image) {
   image_ = image;
-  pixmap_ = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
   // One image pixel per logical pixel, whatever the screen density.
-  pixmap_.setDevicePixelRatio(1.0);
+  image_.setDevicePixelRatio(1.0);
   if (!image.isNull()) resize(image.width(), image.height());
+  InvalidateCache();
   update();
 }
 
 void CanvasWidget::SetOutlines(std::vector<CanvasOutline> outlines) {
-  QRegion dirty;
+  std::vector<QRect> changed;
   const size_t n = std::max(outlines.size(), outlines_.size());
   for (size_t i = 0; i < n; ++i) {
     const CanvasOutline* before = i < outlines_.size() ? &outlines_[i] : nullptr;
     const CanvasOutline* after = i < outlines.size() ? &outlines[i] : nullptr;
     if (before && after && *before == *after) continue;
-    if (before && before->visible) dirty += OutlineBounds(*before);
-    if (after && after->visible) dirty += OutlineBounds(*after);
+    if (before && before->visible) changed.push_back(OutlineBounds(*before));
+    if (after && after->visible) changed.push_back(OutlineBounds(*after));
   }
   outlines_ = std::move(outlines);
-  if (!dirty.isEmpty()) update(dirty);
+  // Thousands of changed outlines (a new document) make one area: a region
+  // built from that many rectangles costs more than the repaint it saves.
+  QRegion dirty;
+  if (changed.size() > kMaxComposeRects) {
+    QRect all;
+    for (const QRect& r : changed) all |= r;
+    dirty = all;
+  } else {
+    for (const QRect& r : changed) dirty += r;
+  }
+  if (dirty.isEmpty()) return;
+  // Composed when shown: areas scrolled out of sight cost nothing until they return.
+  if (!cache_.isNull()) stale_ += dirty & QRegion(rect());
+  update(dirty);
 }
 
 void CanvasWidget::SetPointerShape(int shape) {
@@ -142,21 +157,65 @@ void CanvasWidget::SetPointerShape(int shape) {
   setCursor(PointerForShape(shape));
 }
 
-void CanvasWidget::paintEvent(QPaintEvent* event) {
-  QPainter p(this);
-  const QRect area = event->rect();
-  if (pixmap_.isNull()) {
+void CanvasWidget::InvalidateCache() {
+  cache_ = QImage();
+  cache_dpr_ = 0;
+  stale_ = QRegion();
+}
+
+void CanvasWidget::resizeEvent(QResizeEvent* event) {
+  InvalidateCache();
+  QWidget::resizeEvent(event);
+}
+
+void CanvasWidget::changeEvent(QEvent* event) {
+  // The window colour fills what the picture does not cover.
+  if (event->type() == QEvent::PaletteChange) InvalidateCache();
+  QWidget::changeEvent(event);
+}
+
+void CanvasWidget::Compose(const QRect& area) {
+  QPainter p(&cache_);
+  p.setClipRect(area);
+  if (image_.isNull()) {
     p.fillRect(area, palette().color(QPalette::Window));
   } else {
-    p.drawPixmap(area, pixmap_, area);
+    // A picture with transparent parts shows the window colour through them.
+    if (image_.hasAlphaChannel()) p.fillRect(area, palette().color(QPalette::Window));
+    p.drawImage(area, image_, area);
     // The widget may be larger than the picture before a layout settles.
-    const QRegion rest = QRegion(area) - QRegion(pixmap_.rect());
+    const QRegion rest = QRegion(area) - QRegion(image_.rect());
     for (const QRect& r : rest) p.fillRect(r, palette().color(QPalette::Window));
   }
   for (const CanvasOutline& o : outlines_) {
     if (!o.visible) continue;
     if (!area.intersects(OutlineBounds(o))) continue;
     PaintOutline(p, o);
+  }
+}
+
+void CanvasWidget::paintEvent(QPaintEvent* event) {
+  const qreal dpr = devicePixelRatioF();
+  const QSize device_size = (QSizeF(size()) * dpr).toSize();
+  if (device_size.isEmpty()) return;
+  if (cache_.isNull() || cache_dpr_ != dpr || cache_.size() != device_size) {
+    cache_ = QImage(device_size, QImage::Format_RGB32);
+    if (cache_.isNull()) return;  // no memory for it: leave the area as it is
+    cache_.setDevicePixelRatio(dpr);
+    cache_dpr_ = dpr;
+    stale_ = QRegion(rect());
+  }
+  QRegion due = stale_ & event->region();
+  // Many scattered changes (a whole new set of outlines) compose as one
+  // area: every composition walks all the outlines.
+  if (due.rectCount() > kMaxComposeRects) due = due.boundingRect();
+  for (const QRect& r : due) Compose(r);
+  stale_ -= due;
+
+  QPainter p(this);
+  for (const QRect& r : event->region()) {
+    const QRectF source(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr);
+    p.drawImage(QRectF(r), cache_, source);
   }
 }
 

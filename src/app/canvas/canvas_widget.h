@@ -1,9 +1,13 @@
 // picMapImg, the canvas: shows the image at one image pixel per logical pixel,
 // draws the region outlines it is given and forwards pointer moves and button
 // releases in twips. It decides nothing itself.
+// The picture with its outlines is kept composed in a cache at screen
+// resolution; a paint only copies from it, and only the areas whose outlines
+// changed are composed again (thousands of long polygon sides cost far more
+// than one frame to draw).
 #pragma once
 #include <QImage>
-#include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
@@ -55,12 +59,22 @@ class CanvasWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
-  QImage image_;
-  QPixmap pixmap_;
+  // Drops the composed cache; the next paint composes what it shows.
+  void InvalidateCache();
+  // Composes the picture and the outlines into the cache within `area`
+  // (logical pixels), clipped to it.
+  void Compose(const QRect& area);
+
+  QImage image_;  // the picture, premultiplied for quick copies
   std::vector<CanvasOutline> outlines_;
   int pointer_shape_ = 0;
+  QImage cache_;        // the widget's whole area composed, at cache_dpr_
+  qreal cache_dpr_ = 0;
+  QRegion stale_;       // logical areas of cache_ still to compose
 };
 
 // Buttons and keys in the program's numbering.

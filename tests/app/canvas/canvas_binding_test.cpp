@@ -30,6 +30,7 @@ class CanvasBindingTest : public QObject {
   void typingInTheUrlBoxEditsTheRegion();
   void clickOnEmptyCanvasDeselects();
   void polygonEntryDisablesTheToolbars();
+  void cachedPaintMatchesAFreshPaintAfterEdits();
   void dragOnALargeImageBenchmark();
 
  private:
@@ -234,6 +235,90 @@ void CanvasBindingTest::polygonEntryDisablesTheToolbars() {
   QVERIFY(w_->regionShapeToolbar()->isEnabled());
   QCOMPARE(w_->document().store.count(), 0);
   QCOMPARE(PixelAt(QPoint(100, 60)), QColor(Qt::white));  // cancelled: its sides are gone
+}
+
+// The canvas keeps its picture composed with the outlines and recomposes only
+// changed areas: after a run of edits, each shown as it happens, what it shows
+// must equal what a new canvas composes from scratch. (Exact at one device
+// pixel per logical pixel, where one-pixel lines do not depend on the clip.)
+void CanvasBindingTest::cachedPaintMatchesAFreshPaintAfterEdits() {
+  LoadWhite(300, 200);
+  QImage picture(300, 200, QImage::Format_RGB32);  // detail everywhere shows a wrong restore
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) picture.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, ((x ^ y) * 3) & 255));
+  CanvasWidget* canvas = w_->canvas();
+  canvas->SetPicture(picture);
+  auto settle = [] { QCoreApplication::processEvents(); };
+  auto expectFresh = [&](const char* step) {
+    settle();
+    CanvasWidget fresh;
+    fresh.SetPicture(picture);
+    fresh.SetOutlines(zm::app::CanvasBinding::OutlinesOf(w_->canvasModel()));
+    const QImage want = fresh.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage got = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(got == want, step);
+  };
+  DrawRectangle(QPoint(20, 30), QPoint(80, 70), "a.html");
+  settle();
+  DrawRectangle(QPoint(150, 40), QPoint(250, 120), "b.html");
+  settle();
+  // A polygon whose sides cross the others.
+  QTest::mouseClick(w_->toolButton(4), Qt::LeftButton);
+  for (QPoint at : {QPoint(10, 10), QPoint(290, 150), QPoint(60, 190)}) {
+    Move(at, Qt::NoButton);
+    settle();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+    settle();
+  }
+  Move(QPoint(200, 20), Qt::NoButton);  // the rubber band side
+  settle();
+  expectFresh("rubber band");
+  prompts_.AnswerDialog([](zm::DialogModel& m) {
+    auto& dialog = dynamic_cast<zm::AddUrlModel&>(m);
+    dialog.txtURL = "c.html";
+    dialog.Ok();
+  });
+  QTest::mouseClick(canvas, Qt::RightButton, {}, QPoint(200, 20));
+  settle();
+  QCOMPARE(w_->document().store.count(), 3);
+  expectFresh("polygon closed");
+
+  QTest::mouseClick(w_->toolButton(1), Qt::LeftButton);
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(50, 50));  // select the first
+  settle();
+  expectFresh("select");
+  for (int dx = 0; dx <= 30; dx += 5) {  // move it, step by step
+    Move(QPoint(50 + dx, 50 + dx / 3), Qt::LeftButton);
+    settle();
+  }
+  Release(QPoint(80, 60), Qt::LeftButton);
+  expectFresh("move");
+  const zm::RegionRecord& moved = w_->document().store.region(1);
+  Move(QPoint(moved.left / 15 + moved.width / 15 - 2, moved.top / 15 + moved.height / 15 - 2), Qt::NoButton);
+  for (int d = 0; d <= 20; d += 4) {  // resize from the bottom-right corner
+    Move(QPoint(moved.left / 15 + moved.width / 15 - 2 + d, moved.top / 15 + moved.height / 15 - 2 + d),
+         Qt::LeftButton);
+    settle();
+  }
+  Release(QPoint(moved.left / 15 + moved.width / 15 - 2, moved.top / 15 + moved.height / 15 - 2), Qt::LeftButton);
+  expectFresh("resize");
+
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(200, 100));  // select the second
+  settle();
+  prompts_.AnswerMessage(zm::MessageAnswer::Yes);
+  QTest::mouseClick(w_->deleteButton(), Qt::LeftButton);
+  settle();
+  QCOMPARE(w_->document().store.count(), 2);
+  expectFresh("delete");
+
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(60, 150));  // inside the polygon only
+  settle();
+  for (int d = 0; d <= 24; d += 3) {  // drag the polygon: every side moves
+    Move(QPoint(60 + d, 150 - d), Qt::LeftButton);
+    settle();
+  }
+  Release(QPoint(84, 126), Qt::LeftButton);
+  expectFresh("polygon drag");
 }
 
 // Moving one of 100 regions over a 2000 x 2000 image: each step repaints

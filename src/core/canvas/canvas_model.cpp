@@ -166,6 +166,7 @@ void CanvasModel::ResetForClearedDocument() {
     hits_[i] = HitShape{};
   }
   while (!sides_.empty()) UnloadSide(sides_.begin()->first);
+  if (tool_value != kToolNone) Touch(ChangeInfo::kTool);
   tool_value = kToolNone;
   drawing_rectangle = drawing_circle = polygon_in_progress = false;
   moving_region = sizing_region = moving_polygon = false;
@@ -185,6 +186,7 @@ void CanvasModel::SelectTool(int tool) {
   if (!doc_.image_loaded) return;
   if (tool < kToolSelect || tool > kToolPolygon) return;
   if (polygon_in_progress || !toolbars_enabled_) return;  // the toolbars are disabled then
+  if (tool_value != tool) Touch(ChangeInfo::kTool);
   tool_value = tool;
   if (settings_.show_tips == 0 && !suppress_tool_guide && show_tool_guide) {
     Flush();

@@ -82,6 +82,7 @@ struct ChangeInfo {
     kReadouts = 4,   // lblPosn / lblCoords
     kUrlBox = 8,     // txtURL / imgFileSelect
     kToolbars = 16,  // toolbars_enabled
+    kTool = 32,      // tool_value (the pressed tool button)
   };
   unsigned what = 0;
   bool whole_canvas = false;

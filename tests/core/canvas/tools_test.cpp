@@ -260,3 +260,26 @@ TEST_F(CanvasTest, ChangedDrawingPointerAppliesAtOnce) {
 
 }  // namespace
 }  // namespace zm::test
+
+namespace zm::test {
+namespace {
+
+// The pressed tool button follows tool_value even when nothing else changes
+// (a new document: no tool, then the select tool with an empty canvas).
+TEST_F(CanvasTest, ToolChangesAreReported) {
+  changes.clear();
+  model.ResetForClearedDocument();
+  ASSERT_FALSE(changes.empty());
+  EXPECT_TRUE(changes.back().what & ChangeInfo::kTool);
+  EXPECT_EQ(model.tool_value, kToolNone);
+  changes.clear();
+  model.ResetTool(kToolSelect);
+  ASSERT_FALSE(changes.empty());
+  EXPECT_TRUE(changes.back().what & ChangeInfo::kTool);
+  changes.clear();
+  model.SelectTool(kToolSelect);  // the same tool again: nothing new to show
+  for (const auto& c : changes) EXPECT_FALSE(c.what & ChangeInfo::kTool);
+}
+
+}  // namespace
+}  // namespace zm::test

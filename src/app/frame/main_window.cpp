@@ -1,6 +1,7 @@
 #include "app/frame/main_window.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -222,6 +223,21 @@ void MainWindow::BuildToolStrip() {
   lbl_coords_->setFont(readout_font);
 }
 
+// The read-outs are narrow: pick a narrow face and the largest size at which
+// the widest value an image can show (" 2184 ,  2184") fits in full.
+void MainWindow::FitReadoutFont() {
+  const QString widest = QStringLiteral(" 2184 ,  2184");
+  QFont f = lbl_coords_->font();
+  f.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"), font().family()});
+  const int room = std::min(lbl_posn_->width(), lbl_coords_->width()) - 2;
+  for (qreal size = font().pointSizeF(); size >= 5.0; size -= 0.5) {
+    f.setPointSizeF(size);
+    if (QFontMetrics(f).horizontalAdvance(widest) <= room) break;
+  }
+  lbl_posn_->setFont(f);
+  lbl_coords_->setFont(f);
+}
+
 void MainWindow::BuildCanvasFrame() {
   ss_panel1_ = Panel(central_, "SSPanel1", QFrame::Raised);
   ss_panel1_->setAccessibleName(QStringLiteral("Image"));
@@ -321,6 +337,7 @@ void MainWindow::LayoutControls() {
   image4_->setGeometry(1, icon_top, icon, icon);
   lbl_posn_->setGeometry(icon + 1, 0, Px(1110) - icon - 1, Px(480));
   lbl_coords_->setGeometry(icon + 1, 0, Px(1080) - icon - 1, Px(480));
+  FitReadoutFont();
 
   Place(ss_panel1_, 120, 2100, 7215, 4530);
   ss_panel1_->resize(ss_panel1_->width() + dw, ss_panel1_->height() + dh);

@@ -101,6 +101,7 @@ class MainWindow : public QMainWindow {
   void BuildToolbar1();
   void BuildToolStrip();
   void BuildCanvasFrame();
+  void FitReadoutFont();
   void BuildBanner();
   void LayoutControls();
 

@@ -7,16 +7,6 @@
 namespace zm {
 namespace {
 
-MessageRequest Box(std::string title, std::string text, MessageIcon icon,
-                   MessageButtons buttons = MessageButtons::Ok) {
-  MessageRequest m;
-  m.title = std::move(title);
-  m.text = std::move(text);
-  m.icon = icon;
-  m.buttons = buttons;
-  return m;
-}
-
 constexpr const char* kCompiledTitle = "ImageMap code compiled.";
 constexpr const char* kClientDone =
     "Code for your imagemap has been placed in the clipboard. Please use the Paste function in your "
@@ -46,7 +36,7 @@ CompileFlow::CompileFlow(Document& doc, const Settings& settings, Prompts& promp
 std::optional<MessageAnswer> CompileFlow::OfferCompile() {
   if (!doc_.not_compiled) return std::nullopt;
   auto answer = prompts_.Message(
-      Box("Compile...", "Do you want to compile this image map?", MessageIcon::None, MessageButtons::YesNo));
+      MakeMessage("Compile...", "Do you want to compile this image map?", MessageIcon::None, MessageButtons::YesNo));
   if (answer == MessageAnswer::Yes) CompileImagemap();
   return answer;
 }
@@ -54,7 +44,7 @@ std::optional<MessageAnswer> CompileFlow::OfferCompile() {
 bool CompileFlow::CompileImagemap() {
   doc_.cancel_flag = false;
   if (!doc_.image_loaded) {
-    prompts_.Message(Box("No Map Defined", "Please create a map to compile...", MessageIcon::Exclamation));
+    prompts_.Message(MakeMessage("No Map Defined", "Please create a map to compile...", MessageIcon::Exclamation));
     return false;
   }
   if (settings_.format_prompt == 1) {
@@ -84,7 +74,7 @@ bool CompileFlow::CompileClientSide() {
   }
   dialog.Store(doc_);
   clipboard_.SetText(writers_.client_side(doc_));
-  prompts_.Message(Box(kCompiledTitle, kClientDone, MessageIcon::Information));
+  prompts_.Message(MakeMessage(kCompiledTitle, kClientDone, MessageIcon::Information));
   // A client-side compile leaves not_compiled as it was.
   return true;
 }
@@ -119,7 +109,7 @@ bool CompileFlow::CompileServerSide() {
   auto bytes = Utf8ToCp1252(text);
   if (!bytes) {
     // A map server reads Windows-1252; a character it cannot hold would be lost.
-    prompts_.Message(Box(kMapDialogTitle,
+    prompts_.Message(MakeMessage(kMapDialogTitle,
                          "The map file '" + chosen->file_title +
                              "' was not written: a URL holds a character that a map file cannot store "
                              "(Windows-1252). Please change it and compile again.",
@@ -130,7 +120,7 @@ bool CompileFlow::CompileServerSide() {
   auto written = write_file_(chosen->file_name, *bytes);
   if (!written.ok) {
     // Claiming success here would leave the user with no map on the server.
-    prompts_.Message(Box(kMapDialogTitle,
+    prompts_.Message(MakeMessage(kMapDialogTitle,
                          "The map file '" + chosen->file_name + "' could not be written. " +
                              (written.error.empty() ? std::string() : written.error + " ") + "Nothing was compiled.",
                          MessageIcon::Exclamation));
@@ -140,7 +130,7 @@ bool CompileFlow::CompileServerSide() {
   clipboard_.SetText(writers_.anchor(doc_, chosen->file_title));
   std::string first = cern ? "The HTML code for your imagemap has been placed in the clipboard. "
                            : "HTML code for your imagemap has been placed in the clipboard. ";
-  prompts_.Message(Box(kCompiledTitle,
+  prompts_.Message(MakeMessage(kCompiledTitle,
                        first + "Please use the Paste function in your editor to add this code to your HTML document. " +
                            "The imagemap file " + chosen->file_title + " has been generated successfully.",
                        MessageIcon::Information));

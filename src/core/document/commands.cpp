@@ -1,26 +1,15 @@
 #include "core/document/commands.h"
 
+#include "core/frame/paths.h"
+
 namespace zm {
 namespace {
 
 constexpr const char* kZonFilter = "Zonemark Files (*.zon)|*.zon";
 
-MessageRequest Box(std::string title, std::string text, MessageIcon icon,
-                   MessageButtons buttons = MessageButtons::Ok) {
-  MessageRequest m;
-  m.title = std::move(title);
-  m.text = std::move(text);
-  m.icon = icon;
-  m.buttons = buttons;
-  return m;
-}
-
 }  // namespace
 
-std::string FileTitleOf(const std::string& path) {
-  auto cut = path.find_last_of("/\\");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
+std::string FileTitleOf(const std::string& path) { return FileNameOfPath(path); }
 
 std::string CommandLinePath(int argc, const char* const* argv) {
   std::string path;
@@ -44,7 +33,7 @@ void DocumentCommands::ClearDocument() {
 
 std::optional<MessageAnswer> DocumentCommands::OfferSave() {
   if (!doc_.image_dirty) return std::nullopt;
-  auto answer = prompts_.Message(Box("Changes not saved...", "Do you want to save changes?", MessageIcon::Question,
+  auto answer = prompts_.Message(MakeMessage("Changes not saved...", "Do you want to save changes?", MessageIcon::Question,
                                      MessageButtons::YesNoCancel));
   if (answer != MessageAnswer::Yes) return answer;
   // A cancelled save dialog lets the command go on; a save that failed
@@ -70,7 +59,7 @@ bool DocumentCommands::SaveCommand() {
   auto written = files_.Write(chosen->file_name, doc_);
   if (!written.ok) {
     last_save_failed_ = true;
-    prompts_.Message(Box("Save Zonemark File",
+    prompts_.Message(MakeMessage("Save Zonemark File",
                          written.error.empty() ? "The file '" + chosen->file_name + "' could not be written."
                                                : written.error,
                          MessageIcon::Exclamation));
@@ -96,7 +85,7 @@ void DocumentCommands::CreateCommand() {
 }
 
 void DocumentCommands::ReportNotValid() {
-  prompts_.Message(Box("Opening Zonemark file.", "This is not a valid Zonemark file.", MessageIcon::Exclamation));
+  prompts_.Message(MakeMessage("Opening Zonemark file.", "This is not a valid Zonemark file.", MessageIcon::Exclamation));
 }
 
 bool DocumentCommands::OpenPath(const std::string& path) {
@@ -108,7 +97,7 @@ bool DocumentCommands::OpenPath(const std::string& path) {
   auto identity = files_.Identify(path);
   if (identity.first_item_unreadable) {
     prompts_.Message(
-        Box("Invalid File Format >=(", "This is not a valid Zonemark file...", MessageIcon::Exclamation));
+        MakeMessage("Invalid File Format >=(", "This is not a valid Zonemark file...", MessageIcon::Exclamation));
   }
   if (!identity.valid) {
     ReportNotValid();
@@ -162,14 +151,14 @@ bool DocumentCommands::RebuildDocumentView() {
   std::string name = FileTitleOf(doc_.image_path);
   bool ok = true;
   if (doc_.image_path.empty() || !view_.FileExists(doc_.image_path)) {
-    prompts_.Message(Box("Error loading image file '" + name + "'.",
+    prompts_.Message(MakeMessage("Error loading image file '" + name + "'.",
                          "The image file referenced by this zon file does not exist. Please make sure that '" + name +
                              "' exists in the same directory as the .zon file you are opening.",
                          MessageIcon::Exclamation));
     ok = false;
   } else if (!view_.LoadImageFile(doc_.image_path)) {
     // Regions without their image cannot be edited; leave the document empty.
-    prompts_.Message(Box("Error loading image file '" + name + "'.",
+    prompts_.Message(MakeMessage("Error loading image file '" + name + "'.",
                          "The image file referenced by this zon file could not be loaded. Please make sure that '" +
                              name + "' is an image Zonemark can read.",
                          MessageIcon::Exclamation));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zm {
 
@@ -22,6 +23,12 @@ struct MessageRequest {
   // 0-based index of the default button among `buttons`.
   int default_button = 0;
 };
+
+// A message box request in one expression.
+inline MessageRequest MakeMessage(std::string title, std::string text, MessageIcon icon,
+                                  MessageButtons buttons = MessageButtons::Ok) {
+  return MessageRequest{std::move(title), std::move(text), icon, buttons, 0};
+}
 
 // Option bits of a file dialog.
 enum FileDialogFlags : unsigned {

@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
 )
 # Packages only the tests need (a real X server, clipboard, a map server).
-TEST_PACKAGES=(xvfb xdotool xclip imagemagick openbox apache2)
+TEST_PACKAGES=(xvfb xdotool xclip imagemagick openbox apache2 python3 dpkg-dev)
 
 want=("${PACKAGES[@]}")
 if [[ ${1:-} == --test ]]; then want+=("${TEST_PACKAGES[@]}"); fi

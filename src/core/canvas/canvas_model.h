@@ -249,6 +249,7 @@ class CanvasModel {
   // polygons
   void AddPolygonVertex(double x, double y, bool closing);
   void FinishPolygon(double x, double y);
+  void AppendPolygonVertex(std::int32_t x, std::int32_t y, std::uint32_t colour);
   void DragPolygonStep(double x, double y);
   void FinishPolygonDrag();
   void RightClickInfo(double x, double y);

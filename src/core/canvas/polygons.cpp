@@ -45,16 +45,7 @@ void CanvasModel::AddPolygonVertex(double x, double y, bool closing) {
     ShowCapacityMessage(kPolygonFullText);
     return;
   }
-  if (auto it = sides_.find(doc_.line_count); it != sides_.end()) {
-    SideLine line = it->second;
-    line.x2 = xi;
-    line.y2 = yi;
-    SetSide(doc_.line_count, line);
-  }
-  ++doc_.line_count;
-  ++new_last_vertex_;
-  new_vertices_[new_last_vertex_] = {xi, yi};
-  SetSide(doc_.line_count, PointSide(xi, yi, colour));
+  AppendPolygonVertex(xi, yi, colour);
 }
 
 void CanvasModel::FinishPolygon(double x, double y) {
@@ -149,6 +140,12 @@ void CanvasModel::ReplayPolygonPoint(std::int32_t x, std::int32_t y, bool closin
     return;
   }
   if (new_last_vertex_ + 1 >= kMaxVertexEntries - 1) return;  // a loader never sends more
+  AppendPolygonVertex(x, y, colour);
+}
+
+// The open side ends at the new vertex, and a new zero-length side starts
+// there for the rubber band (or the next vertex) to stretch.
+void CanvasModel::AppendPolygonVertex(std::int32_t x, std::int32_t y, std::uint32_t colour) {
   if (auto it = sides_.find(doc_.line_count); it != sides_.end()) {
     SideLine line = it->second;
     line.x2 = x;

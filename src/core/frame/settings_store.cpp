@@ -12,7 +12,9 @@ namespace {
 // writes leave it alone rather than loading it whole.
 constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// A carriage return counts as a blank: a last line that ends in a lone CR
+// (no LF after it) still names its section, key and value.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);

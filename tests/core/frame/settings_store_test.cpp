@@ -84,6 +84,10 @@ TEST(SettingsText, Writes) {
       {"[General]\nA=1", "General", "A", "2", "[General]\nA=2"},
       {"[General]\nA=1\n[General]\nA=5\n", "General", "A", "2", "[General]\nA=2\n[General]\nA=5\n"},
       {"\xEF\xBB\xBF[General]\nA=1\n", "General", "A", "2", "\xEF\xBB\xBF[General]\nA=2\n"},
+      // A last line ending in a lone CR still opens its section (found by fuzzing:
+      // the key went into a second [General] that the reader never reached).
+      {"[General\r", "General", "A", "1", "[General\r\nA=1\n"},
+      {"[General]\nA=1\r", "General", "A", "2", "[General]\nA=2"},
   };
   for (const auto& c : cases) {
     auto after = TextWithSetting(c.before, c.section, c.key, c.value);

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang++-14 into build-fuzz/ (or
-# $ZONEMARK_FUZZ_DIR) and runs each for a few seconds on its seed corpus.
+# $ZONEMARK_FUZZ_DIR) and runs each on its seed corpus: a fixed number of inputs from a fixed seed.
 # Fails when a target finds a crash; the input is kept in build-fuzz/artifacts/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZONEMARK_FUZZ_DIR:-$root/build-fuzz}
-seconds=${ZONEMARK_FUZZ_SECONDS:-5}
+# The test command's smoke run is deterministic: a fixed seed and a fixed
+# number of inputs per target, so it passes or fails the same way on every
+# machine. ZONEMARK_FUZZ_SECONDS=N asks for a longer, time-bounded run with a
+# fresh seed instead (the documented long fuzzing command).
+seconds=${ZONEMARK_FUZZ_SECONDS:-}
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 if [[ ! -f $build/build.ninja ]]; then
@@ -18,8 +22,16 @@ for target in project settings compile; do
   # New inputs go to a scratch folder; the seed corpus in the tree stays as it is.
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
-  echo "Fuzzing $target for ${seconds}s"
-  if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if [[ -n $seconds ]]; then
+    budget=(-max_total_time="$seconds")
+    echo "Fuzzing $target for ${seconds}s"
+  else
+    runs=60000
+    [[ $target == compile ]] && runs=20000
+    budget=(-seed=1 -runs="$runs")
+    echo "Fuzzing $target: $runs inputs from seed 1"
+  fi
+  if ! "$build/fuzz/fuzz_$target" "${budget[@]}" -timeout=10 -rss_limit_mb=2048 \
       -max_len=65536 -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 \
       "$scratch" "$root/fuzz/corpus/$target" >"$build/artifacts/$target.log" 2>&1; then
     tail -n 40 "$build/artifacts/$target.log"

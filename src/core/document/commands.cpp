@@ -11,15 +11,6 @@ constexpr const char* kZonFilter = "Zonemark Files (*.zon)|*.zon";
 
 std::string FileTitleOf(const std::string& path) { return FileNameOfPath(path); }
 
-std::string CommandLinePath(int argc, const char* const* argv) {
-  std::string path;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) path += ' ';
-    path += argv[i];
-  }
-  return path;
-}
-
 DocumentCommands::DocumentCommands(Document& doc, const Settings& settings, Prompts& prompts,
                                    CompileFlow& compile, ProjectFilePort& files, DocumentViewPort& view)
     : doc_(doc), settings_(settings), prompts_(prompts), compile_(compile), files_(files), view_(view) {}

@@ -95,10 +95,6 @@ class DocumentCommands {
   bool last_save_failed_ = false;
 };
 
-// Joins the arguments after the program name with single spaces: the
-// command line is one project path even when it holds unquoted spaces.
-std::string CommandLinePath(int argc, const char* const* argv);
-
 // The file title of a path (the part after its last slash or backslash).
 std::string FileTitleOf(const std::string& path);
 

@@ -439,14 +439,5 @@ TEST_F(CommandsTest, ExitStaysWhenTheSaveFails) {
             (Trail{"message:Changes not saved...", "save:Save Zonemark File", "message:Save Zonemark File"}));
 }
 
-TEST(CommandLine, ArgumentsAreJoinedWithSingleSpaces) {
-  const char* none[] = {"zonemark"};
-  const char* one[] = {"zonemark", "/a/b.zon"};
-  const char* split[] = {"zonemark", "/my", "maps/shop", "one.zon"};
-  EXPECT_EQ(CommandLinePath(1, none), "");
-  EXPECT_EQ(CommandLinePath(2, one), "/a/b.zon");
-  EXPECT_EQ(CommandLinePath(4, split), "/my maps/shop one.zon");
-}
-
 }  // namespace
 }  // namespace zm

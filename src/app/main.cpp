@@ -11,7 +11,6 @@
 #include "app/guidance/guide_dialogs.h"
 #include "app/guidance/help_window.h"
 #include "app/guidance/splash_window.h"
-#include "core/document/commands.h"
 #include "core/frame/command_line.h"
 
 namespace {

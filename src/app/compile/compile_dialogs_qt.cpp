@@ -79,8 +79,21 @@ void FocusField(QDialog* dialog, const std::string& name) {
   if (auto* w = dialog->findChild<QWidget*>(Q(name))) w->setFocus(Qt::OtherFocusReason);
 }
 
-ImageTagFields ReadTag(QLineEdit* alt, QLineEdit* border, QLineEdit* h, QLineEdit* v, QComboBox* align) {
-  return {S(alt->text()), S(border->text()), S(h->text()), S(v->text()), S(align->currentText())};
+// The five image tag rows, filled from the model.
+ImageTagWidgets AddImageTagRows(QWidget* frame, QFormLayout* form, const ImageTagFields& tag) {
+  ImageTagWidgets w{Field(frame, "txtAltDescription", tag.alt_description),
+                    Field(frame, "txtBorderWidth", tag.border_width), Field(frame, "txtHorzSpace", tag.horz_space),
+                    Field(frame, "txtVertSpace", tag.vert_space), Alignment(frame, tag.alignment)};
+  form->addRow(QStringLiteral("Alternate Description (for text-only browsers)"), w.alt);
+  form->addRow(QStringLiteral("Border Width"), w.border);
+  form->addRow(QStringLiteral("Horizontal Spacing from text"), w.hspace);
+  form->addRow(QStringLiteral("Vertical Spacing from text"), w.vspace);
+  form->addRow(QStringLiteral("Alignment"), w.align);
+  return w;
+}
+
+ImageTagFields ReadTag(const ImageTagWidgets& w) {
+  return {S(w.alt->text()), S(w.border->text()), S(w.hspace->text()), S(w.vspace->text()), S(w.align->currentText())};
 }
 
 template <typename Dialog, typename Model>
@@ -145,33 +158,24 @@ MapNameDialog::MapNameDialog(MapNameModel& model, QWidget* parent) : QDialog(par
   frame->setObjectName(QStringLiteral("Frame1"));
   auto* form = new QFormLayout(frame);
   name_ = Field(frame, "txtMapName", model_.map_name);
-  alt_ = Field(frame, "txtAltDescription", model_.tag.alt_description);
-  border_ = Field(frame, "txtBorderWidth", model_.tag.border_width);
-  hspace_ = Field(frame, "txtHorzSpace", model_.tag.horz_space);
-  vspace_ = Field(frame, "txtVertSpace", model_.tag.vert_space);
-  align_ = Alignment(frame, model_.tag.alignment);
   form->addRow(QStringLiteral("ImageMap Name"), name_);
-  form->addRow(QStringLiteral("Alternate Description (for text-only browsers)"), alt_);
-  form->addRow(QStringLiteral("Border Width"), border_);
-  form->addRow(QStringLiteral("Horizontal Spacing from text"), hspace_);
-  form->addRow(QStringLiteral("Vertical Spacing from text"), vspace_);
-  form->addRow(QStringLiteral("Alignment"), align_);
+  tag_ = AddImageTagRows(frame, form, model_.tag);
   layout->addWidget(frame);
   QPushButton *ok, *cancel;
   layout->addLayout(OkCancel(this, &ok, &cancel));
-  setTabOrder(name_, alt_);
-  setTabOrder(alt_, border_);
-  setTabOrder(border_, hspace_);
-  setTabOrder(hspace_, vspace_);
-  setTabOrder(vspace_, align_);
-  setTabOrder(align_, ok);
+  setTabOrder(name_, tag_.alt);
+  setTabOrder(tag_.alt, tag_.border);
+  setTabOrder(tag_.border, tag_.hspace);
+  setTabOrder(tag_.hspace, tag_.vspace);
+  setTabOrder(tag_.vspace, tag_.align);
+  setTabOrder(tag_.align, ok);
   setTabOrder(ok, cancel);
   name_->setFocus(Qt::OtherFocusReason);
 }
 
 void MapNameDialog::accept() {
   model_.map_name = S(name_->text());
-  model_.tag = ReadTag(alt_, border_, hspace_, vspace_, align_);
+  model_.tag = ReadTag(tag_);
   if (auto refusal = model_.Ok()) {
     Shower()(this, *refusal);
     FocusField(this, refusal->focus);
@@ -218,21 +222,12 @@ ServerSideDialog::ServerSideDialog(ServerSideModel& model, QWidget* parent) : QD
   auto* frame3 = new QGroupBox(QStringLiteral("Image Properties"), this);
   frame3->setObjectName(QStringLiteral("Frame3"));
   auto* form3 = new QFormLayout(frame3);
-  alt_ = Field(frame3, "txtAltDescription", model_.tag.alt_description);
-  border_ = Field(frame3, "txtBorderWidth", model_.tag.border_width);
-  hspace_ = Field(frame3, "txtHorzSpace", model_.tag.horz_space);
-  vspace_ = Field(frame3, "txtVertSpace", model_.tag.vert_space);
-  align_ = Alignment(frame3, model_.tag.alignment);
-  form3->addRow(QStringLiteral("Alternate Description (for text-only browsers)"), alt_);
-  form3->addRow(QStringLiteral("Border Width"), border_);
-  form3->addRow(QStringLiteral("Horizontal Spacing from text"), hspace_);
-  form3->addRow(QStringLiteral("Vertical Spacing from text"), vspace_);
-  form3->addRow(QStringLiteral("Alignment"), align_);
+  tag_ = AddImageTagRows(frame3, form3, model_.tag);
   layout->addWidget(frame3);
   QPushButton *ok, *cancel;
   layout->addLayout(OkCancel(this, &ok, &cancel));
 
-  QWidget* order[] = {default_, script_, opt_[0], opt_[1], alt_, border_, hspace_, vspace_, align_, ok, cancel};
+  QWidget* order[] = {default_, script_, opt_[0], opt_[1], tag_.alt, tag_.border, tag_.hspace, tag_.vspace, tag_.align, ok, cancel};
   for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
   default_->setFocus(Qt::OtherFocusReason);
 }
@@ -241,7 +236,7 @@ void ServerSideDialog::accept() {
   model_.default_url = S(default_->text());
   model_.script_path = S(script_->text());
   model_.server_format = opt_[0]->isChecked() ? 0 : 1;
-  model_.tag = ReadTag(alt_, border_, hspace_, vspace_, align_);
+  model_.tag = ReadTag(tag_);
   if (auto refusal = model_.Ok()) {
     Shower()(this, *refusal);
     FocusField(this, refusal->focus);

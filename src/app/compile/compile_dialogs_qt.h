@@ -28,6 +28,12 @@ class FormatChoiceDialog : public QDialog {
   QRadioButton* opt_[2];
 };
 
+// The image tag fields both option dialogs show, in their tab order.
+struct ImageTagWidgets {
+  QLineEdit *alt, *border, *hspace, *vspace;
+  QComboBox* align;
+};
+
 class MapNameDialog : public QDialog {
   Q_OBJECT
  public:
@@ -37,8 +43,8 @@ class MapNameDialog : public QDialog {
 
  private:
   zm::MapNameModel& model_;
-  QLineEdit *name_, *alt_, *border_, *hspace_, *vspace_;
-  QComboBox* align_;
+  QLineEdit* name_;
+  ImageTagWidgets tag_;
 };
 
 class ServerSideDialog : public QDialog {
@@ -50,9 +56,9 @@ class ServerSideDialog : public QDialog {
 
  private:
   zm::ServerSideModel& model_;
-  QLineEdit *default_, *script_, *alt_, *border_, *hspace_, *vspace_;
+  QLineEdit *default_, *script_;
   QRadioButton* opt_[2];
-  QComboBox* align_;
+  ImageTagWidgets tag_;
 };
 
 // Registers frmFormatChoice, frmMapName and frmServerSide in the dialog registry.

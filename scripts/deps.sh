@@ -9,13 +9,19 @@ PACKAGES=(
   libmagick++-6.q16-dev libmagickcore-6.q16-6-extra
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
-  fonts-liberation fonts-dejavu-core
+  fonts-liberation fonts-dejavu-core nlohmann-json3-dev
 )
-# Packages only the tests need (a real X server, clipboard, a map server).
-TEST_PACKAGES=(xvfb xdotool xclip imagemagick openbox apache2 python3 dpkg-dev)
+# Packages only the tests need (a real X server, clipboard, a map server,
+# a browser and Node.js for the browser tests).
+TEST_PACKAGES=(xvfb xdotool xclip imagemagick openbox apache2 python3 dpkg-dev chromium)
 
 want=("${PACKAGES[@]}")
-if [[ ${1:-} == --test ]]; then want+=("${TEST_PACKAGES[@]}"); fi
+if [[ ${1:-} == --test ]]; then
+  want+=("${TEST_PACKAGES[@]}")
+  # Node.js usually comes with the machine (with its own npm); Debian's only
+  # when it is missing, since Debian's npm conflicts with another Node.js.
+  if ! command -v npm >/dev/null; then want+=(nodejs npm); fi
+fi
 
 missing=()
 for p in "${want[@]}"; do

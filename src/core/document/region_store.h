@@ -9,6 +9,7 @@ namespace zm {
 
 inline constexpr int kMaxRegions = 100;
 inline constexpr int kMaxVertexEntries = 101;  // entries 0..100, finishing point included
+inline constexpr std::size_t kMaxRegionText = 1000;  // alt and title, in characters
 
 enum RegionKind : std::int16_t {
   kKindEmpty = -1,
@@ -34,6 +35,13 @@ struct RegionRecord {
   // Polygons: entries 0..last_vertex-1 are the outline, entry last_vertex the finishing point.
   std::int16_t last_vertex = 0;
   std::array<VertexPoint, kMaxVertexEntries> vertices{};
+  // Texts the .zon records have no room for (kept in the file's extension
+  // trailer): alternative text and tool tip, UTF-8, at most kMaxRegionText
+  // characters each, and the region's unknown trailer keys as the text of a JSON
+  // object ("" when there are none), written back unchanged.
+  std::string alt;
+  std::string title;
+  std::string ext;
   bool operator==(const RegionRecord&) const = default;
 };
 

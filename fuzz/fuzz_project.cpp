@@ -1,30 +1,75 @@
-// Feeds arbitrary bytes to the project reader. Besides not crashing, a file
-// that reads must write back and read again to the same document.
+// Feeds arbitrary bytes to the project reader and to the identify-and-convert
+// path on an in-memory file. Besides not crashing: a file that reads must
+// write back and read again to the same document; nothing is ever written
+// for a file that is not valid or already current; and what a conversion
+// writes is a sound current file holding the same regions.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "core/document/project_file.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  auto loaded = zm::ParseProjectBytes(bytes, "/nonexistent/p.zon");
-  if (!loaded) return 0;
-  const zm::Document& doc = loaded->document;
+namespace {
+
+const std::string kPath = "/nonexistent/p.zon";
+
+bool SameDocument(const zm::Document& a, const zm::Document& b) {
+  if (a.store.count() != b.store.count()) return false;
+  for (int i = 1; i <= a.store.count(); ++i)
+    if (!(a.store.region(i) == b.store.region(i))) return false;
+  return true;
+}
+
+void CheckReadBack(const zm::LoadedProject& loaded) {
+  const zm::Document& doc = loaded.document;
   if (doc.store.count() < 0 || doc.store.count() > zm::kMaxRegions) std::abort();
   // Only the file name of the image is written, so compare through a document
   // whose image path is that name.
   zm::Document again = doc;
-  again.image_path = loaded->image_item;
+  again.image_path = loaded.image_item;
   auto encoded = zm::EncodeProjectFile(again);
-  if (!encoded) return 0;  // an image item with a full path may not fit once cut
-  auto reread = zm::ParseProjectBytes(*encoded, "/nonexistent/p.zon");
-  if (!reread || reread->layout != zm::ProjectLayout::Current || !reread->end_ok) std::abort();
-  if (reread->document.store.count() != doc.store.count()) std::abort();
-  for (int i = 1; i <= doc.store.count(); ++i)
-    if (!(reread->document.store.region(i) == doc.store.region(i))) std::abort();
-  if (reread->document.props.map_name != doc.props.map_name ||
-      reread->document.props.default_URL != doc.props.default_URL)
+  if (!encoded) return;  // an image item with a full path may not fit once cut
+  auto reread = zm::ParseProjectBytes(*encoded, kPath);
+  if (reread.layout != zm::ProjectLayout::Current || reread.verdict != zm::ProjectVerdict::Sound) std::abort();
+  if (!SameDocument(reread.document, doc)) std::abort();
+  if (reread.document.props.map_name != doc.props.map_name ||
+      reread.document.props.default_URL != doc.props.default_URL)
     std::abort();
+}
+
+void CheckIdentify(std::string_view bytes, const zm::LoadedProject& loaded, bool rewrite_fails) {
+  int writes = 0;
+  std::string written;
+  auto rewrite = [&](const std::string& path, std::string_view out, std::string* error) {
+    ++writes;
+    if (path != kPath) std::abort();
+    written.assign(out);
+    if (rewrite_fails && error) *error = "Read-only file system";
+    return !rewrite_fails;
+  };
+  zm::ProjectIdentification id = zm::IdentifyProjectBytes(bytes, false, kPath, rewrite);
+  // Identification and the read-only reader give one verdict.
+  if (id.project.verdict != loaded.verdict || id.project.layout != loaded.layout) std::abort();
+  bool old_layout = id.project.layout == zm::ProjectLayout::V111 || id.project.layout == zm::ProjectLayout::Unversioned;
+  if (!id.valid() || !old_layout) {
+    if (writes != 0 || id.converted || !id.not_converted.empty()) std::abort();
+    return;
+  }
+  if (writes != 1) std::abort();
+  if (rewrite_fails == id.converted || rewrite_fails == id.not_converted.empty()) std::abort();
+  auto reread = zm::ParseProjectBytes(written, kPath);
+  if (reread.layout != zm::ProjectLayout::Current || reread.verdict != zm::ProjectVerdict::Sound) std::abort();
+  if (!SameDocument(reread.document, id.project.document)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  zm::LoadedProject loaded = zm::ParseProjectBytes(bytes, kPath);
+  if (loaded.valid()) CheckReadBack(loaded);
+  else if (loaded.document.store.count() != 0) std::abort();
+  CheckIdentify(bytes, loaded, size % 2 == 1);
   return 0;
 }

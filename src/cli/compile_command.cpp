@@ -1,5 +1,11 @@
 #include "cli/compile_command.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -21,6 +27,26 @@ void Warn(std::ostream& err, const std::string& text) { err << kProgram << ": wa
 bool SameFile(const std::string& output, const std::string& project) {
   std::error_code ec;
   return std::filesystem::equivalent(output, project, ec) && !ec;
+}
+
+// The system's reason when the project cannot be opened for reading, or "".
+std::string CannotRead(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return std::strerror(errno);
+  close(fd);
+  return {};
+}
+
+// The writer's reason already names the file; say it once, after the
+// program's name.
+std::string WriteFailure(const std::string& path, std::string why) {
+  if (why.empty()) return "cannot write '" + path + "'.";
+  if (why.find('\'') == std::string::npos) return "cannot write '" + path + "': " + why;
+  if (why.rfind("Cannot ", 0) == 0) why[0] = 'c';
+  return why;
 }
 
 }  // namespace
@@ -48,19 +74,23 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
     return out.flush() ? kExitOk : kExitFailure;
   }
 
-  std::optional<LoadedProject> project = LoadProjectReadOnly(o.project);
-  // A file that ends before its end item is not a project; a wrong end item
-  // only earns a warning.
-  if (!project || !project->complete) {
-    err << "This is not a valid Zonemark file.\n";
+  // The editor's verdict: a file that ends before its end item or holds an
+  // implausible value is not a project; a wrong end item only earns a warning.
+  if (std::string why = CannotRead(o.project); !why.empty()) {
+    err << kProgram << ": cannot read '" << o.project << "': " << why << "\n";
     return kExitFailure;
   }
-  if (!project->end_ok) {
+  const LoadedProject project = LoadProjectReadOnly(o.project);
+  if (!project.valid()) {
+    err << kProgram << ": '" << o.project << "' is not a valid Zonemark project: " << project.problem << ".\n";
+    return kExitFailure;
+  }
+  if (project.verdict == ProjectVerdict::WrongEndItem) {
     Warn(err, "'" + o.project + "' does not end as a Zonemark file should; compiling the " +
-                  std::to_string(project->document.store.count()) + " region(s) read.");
+                  std::to_string(project.document.store.count()) + " region(s) read.");
   }
 
-  const Document& doc = project->document;
+  const Document& doc = project.document;
   ImagemapProperties props = doc.props;
   if (o.map_name) props.map_name = *o.map_name;
   if (o.default_url) props.default_URL = *o.default_url;
@@ -70,7 +100,9 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
   props.img_horz_space = o.hspace.value_or("");
   props.img_vert_space = o.vspace.value_or("");
   props.img_alignment = o.align.value_or("");
-  std::string image_file = FileNameOfPath(project->image_item);
+  // The image's name as the editor compiles it (a backslash of a name saved
+  // here stays, a stored Windows path gives its last part).
+  std::string image_file = LocalFileName(doc.image_path);
 
   CompileText compiled;
   std::vector<std::string> warnings;
@@ -111,7 +143,7 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
     std::string why;
     if (!WriteFileAtomically(*o.output, *bytes, &why)) {
-      err << kProgram << ": cannot write '" << *o.output << "'" << (why.empty() ? "" : ": " + why) << "\n";
+      err << kProgram << ": " << WriteFailure(*o.output, why) << "\n";
       return kExitFailure;
     }
     return kExitOk;

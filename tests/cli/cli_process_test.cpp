@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "core/compile/compile_text.h"
 #include "run_process.h"
@@ -121,15 +122,77 @@ TEST_F(CliProcess, OldLayoutsAreReadAndLeftUnchanged) {
   }
 }
 
+// Count of the places `needle` occurs in `text`.
+int Occurrences(const std::string& text, const std::string& needle) {
+  int n = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+  return n;
+}
+
+// The shop project with one record replaced by a text item.
+std::string WithTextRecord(std::string bytes, int item, const std::string& text) {
+  std::string record(128, '\0');
+  record[0] = static_cast<char>(text.size());
+  record.replace(2, text.size(), text);
+  return bytes.replace(128 * (item - 1), 128, record);
+}
+
+// The editor's verdict, and messages that name the program, the file and the reason.
 TEST_F(CliProcess, UnreadableProjectsExitOneAndWriteNothing) {
-  for (const char* fixture : {"not_a_project.zon", "shop_truncated.zon", "missing.zon"}) {
-    std::string path = std::string(fixture) == "missing.zon" ? dir_ + "/missing.zon" : Copy(fixture);
+  const std::string shop = test::ReadWholeFile(kFixtures + "shop.zon");
+  std::string v112 = WithTextRecord(WithTextRecord(shop, 1, "1.12"), 2, "Begin");
+  std::string brush(143, '\x55');
+  brush[0] = brush[1] = brush[128] = brush[129] = '\0';
+  fs::create_directory(dir_ + "/folder.zon");
+  struct Case {
+    std::string name;
+    std::optional<std::string> bytes;  // nullopt: a fixture of that name, or no file
+    std::string message;               // after "zonemark-compile: " and the quoted path
+  };
+  const Case cases[] = {
+      {"not_a_project.zon", std::nullopt, " is not a valid Zonemark project: "},
+      {"shop_truncated.zon", std::nullopt, " is not a valid Zonemark project: it ends before its end item"},
+      {"missing.zon", std::nullopt, ": No such file or directory\n"},
+      {"folder.zon", std::nullopt, ": Is a directory\n"},
+      {"v112.zon", v112, " is not a valid Zonemark project: "},
+      {"brush.zon", brush, " is not a valid Zonemark project: "},
+  };
+  for (const auto& c : cases) {
+    std::string path = dir_ + "/" + c.name;
+    if (c.bytes) std::ofstream(path, std::ios::binary) << *c.bytes;
+    else if (fs::exists(kFixtures + c.name)) Copy(c.name);
+    const std::string before = fs::is_regular_file(path) ? test::ReadWholeFile(path) : "";
     test::ProcessResult r = Run({"-o", "out.html", path});
-    EXPECT_EQ(r.exit_code, 1) << fixture;
-    EXPECT_EQ(r.err, "This is not a valid Zonemark file.\n") << fixture;
+    EXPECT_EQ(r.exit_code, 1) << c.name;
+    const std::string prefix = c.message[0] == ':' ? "zonemark-compile: cannot read '" : "zonemark-compile: '";
+    EXPECT_EQ(r.err.rfind(prefix + path + "'" + c.message, 0), 0u) << c.name << ": " << r.err;
+    EXPECT_EQ(Occurrences(r.err, "\n"), 1) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_FALSE(fs::exists(dir_ + "/out.html")) << fixture;
+    EXPECT_FALSE(fs::exists(dir_ + "/out.html")) << c.name;
+    if (fs::is_regular_file(path)) {
+      EXPECT_EQ(test::ReadWholeFile(path), before) << c.name;
+    }
   }
+}
+
+TEST_F(CliProcess, WriteFailureNamesTheFileOnce) {
+  test::ProcessResult r = Run({"-o", dir_ + "/no/such/folder/out.html", Copy("shop.zon")});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err.rfind("zonemark-compile: ", 0), 0u) << r.err;
+  EXPECT_EQ(Occurrences(r.err, dir_ + "/no/such/folder"), 1) << r.err;
+  EXPECT_EQ(Occurrences(r.err, "annot"), 1) << r.err;
+  EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+}
+
+// A backslash in a name picked on this system is part of the name.
+TEST_F(CliProcess, ImageNameKeepsItsBackslash) {
+  std::string path = dir_ + "/odd.zon";
+  std::ofstream(path, std::ios::binary) << WithTextRecord(test::ReadWholeFile(kFixtures + "shop.zon"), 3,
+                                                          "we\\ird.gif");
+  std::ofstream(dir_ + "/we\\ird.gif") << "GIF89a";
+  test::ProcessResult r = Run({path});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("<IMG SRC=\"we\\ird.gif\"", 0), 0u) << r.out.substr(0, 60);
 }
 
 TEST_F(CliProcess, WrongEndItemCompilesWithAWarning) {

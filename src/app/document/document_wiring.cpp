@@ -23,11 +23,16 @@ namespace zm::app {
 
 class DocumentWiring::Files : public zm::ProjectFilePort {
  public:
-  Identity Identify(const std::string& path) override {
+  Opening Open(const std::string& path) override {
     auto id = IdentifyProjectFile(path);
-    return {id.valid, id.first_item_unreadable};
+    Opening o;
+    o.verdict = id.project.verdict;
+    o.first_item_unreadable = id.project.first_item_unreadable;
+    o.not_converted = id.not_converted;
+    o.content = std::move(id.project.document);
+    o.image_name = id.project.image_name;
+    return o;
   }
-  bool Read(const std::string& path, Document& doc) override { return ReadProjectFile(path, doc); }
   WriteResult Write(const std::string& path, const Document& doc) override {
     auto r = WriteProjectFile(path, doc);
     return {r.ok, r.error};

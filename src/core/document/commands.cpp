@@ -9,7 +9,7 @@ constexpr const char* kZonFilter = "Zonemark Files (*.zon)|*.zon";
 
 }  // namespace
 
-std::string FileTitleOf(const std::string& path) { return FileNameOfPath(path); }
+std::string FileTitleOf(const std::string& path) { return LocalFileName(path); }
 
 DocumentCommands::DocumentCommands(Document& doc, const Settings& settings, Prompts& prompts,
                                    CompileFlow& compile, ProjectFilePort& files, DocumentViewPort& view)
@@ -35,6 +35,7 @@ std::optional<MessageAnswer> DocumentCommands::OfferSave() {
 
 bool DocumentCommands::SaveCommand() {
   last_save_failed_ = false;
+  last_save_cancelled_ = false;
   if (!doc_.image_loaded) return false;
   FileDialogRequest request;
   request.kind = FileDialogRequest::Kind::Save;
@@ -46,7 +47,10 @@ bool DocumentCommands::SaveCommand() {
   request.file_name = doc_.project_file_name;
   request.flags = kFlagHideReadOnly | kFlagOverwritePrompt;
   auto chosen = prompts_.FileDialog(request);
-  if (!chosen) return false;
+  if (!chosen) {
+    last_save_cancelled_ = true;
+    return false;
+  }
   auto written = files_.Write(chosen->file_name, doc_);
   if (!written.ok) {
     last_save_failed_ = true;
@@ -79,22 +83,43 @@ void DocumentCommands::ReportNotValid() {
   prompts_.Message(MakeMessage("Opening Zonemark file.", "This is not a valid Zonemark file.", MessageIcon::Exclamation));
 }
 
-bool DocumentCommands::OpenPath(const std::string& path) {
+void DocumentCommands::ReportNotConverted(const std::string& path, const std::string& reason) {
+  std::string name = FileTitleOf(path);
+  prompts_.Message(MakeMessage("Opening Zonemark file.",
+                               "'" + name + "' was made by an older version of Zonemark and could not be converted "
+                               "to the current layout in place:\n" + reason +
+                               "\n\nIt is open read-only and the file is unchanged. Save asks for a new name.",
+                               MessageIcon::Exclamation));
+}
+
+std::optional<ProjectFilePort::Opening> DocumentCommands::OpenPath(const std::string& path) {
   // A path that names no file is reported before anything is read or converted.
   if (!view_.FileExists(path)) {
     ReportNotValid();
-    return false;
+    return std::nullopt;
   }
-  auto identity = files_.Identify(path);
-  if (identity.first_item_unreadable) {
+  auto opening = files_.Open(path);
+  if (opening.first_item_unreadable) {
     prompts_.Message(
         MakeMessage("Invalid File Format >=(", "This is not a valid Zonemark file...", MessageIcon::Exclamation));
   }
-  if (!identity.valid) {
+  if (opening.verdict == ProjectVerdict::NotValid) {
     ReportNotValid();
-    return false;
+    return std::nullopt;
   }
-  return true;
+  if (!opening.not_converted.empty()) ReportNotConverted(path, opening.not_converted);
+  return opening;
+}
+
+void DocumentCommands::TakeContent(const ProjectFilePort::Opening& opening) {
+  const Document& src = opening.content;
+  doc_.image_path = src.image_path;
+  image_name_ = opening.image_name;
+  // Without its image the document stays empty; RebuildDocumentView reports it.
+  if (doc_.image_path.empty() || !view_.FileExists(doc_.image_path)) return;
+  doc_.props.default_URL = src.props.default_URL;
+  doc_.props.map_name = src.props.map_name;
+  for (int i = 1; i <= src.store.count(); ++i) doc_.store.Append(src.store.region(i), src.store.outline(i));
 }
 
 void DocumentCommands::OpenCommand() {
@@ -111,27 +136,35 @@ void DocumentCommands::OpenCommand() {
   request.flags = kFlagHideReadOnly;
   auto chosen = prompts_.FileDialog(request);
   if (!chosen) return;
-  if (!OpenPath(chosen->file_name)) return;
+  auto opening = OpenPath(chosen->file_name);
+  if (!opening) return;
   ClearDocument();
   // A file whose end item is wrong is shown as far as it was read.
-  files_.Read(chosen->file_name, doc_);
+  TakeContent(*opening);
   if (!RebuildDocumentView()) return;
   view_.ShowDocument(doc_.store.count() != 0);
   doc_.image_loaded = true;
   view_.ResetTool(1, true);
-  doc_.project_file_name = chosen->file_title;
-  view_.SetCaption("Zonemark - " + chosen->file_title);
+  if (opening->not_converted.empty()) {
+    doc_.project_file_name = chosen->file_title;
+    view_.SetCaption("Zonemark - " + chosen->file_title);
+  } else {
+    // The file on disk is not what Save would write: Save asks for a name.
+    doc_.project_file_name.clear();
+    view_.SetCaption("Zonemark - " + chosen->file_title + " (read-only)");
+  }
 }
 
 void DocumentCommands::OpenProjectFile(const std::string& path) {
-  if (!OpenPath(path)) return;
+  auto opening = OpenPath(path);
+  if (!opening) return;
   ClearDocument();
-  if (!files_.Read(path, doc_)) {
+  if (opening->verdict != ProjectVerdict::Sound) {
     // Half a document would sit unseen in the store; report and drop it.
-    ClearDocument();
     ReportNotValid();
     return;
   }
+  TakeContent(*opening);
   if (!RebuildDocumentView()) return;
   view_.ShowDocument(doc_.store.count() != 0);
   doc_.image_loaded = true;
@@ -139,12 +172,14 @@ void DocumentCommands::OpenProjectFile(const std::string& path) {
 }
 
 bool DocumentCommands::RebuildDocumentView() {
-  std::string name = FileTitleOf(doc_.image_path);
+  std::string name = image_name_.empty() ? FileTitleOf(doc_.image_path) : image_name_;
+  image_name_.clear();
   bool ok = true;
   if (doc_.image_path.empty() || !view_.FileExists(doc_.image_path)) {
     prompts_.Message(MakeMessage("Error loading image file '" + name + "'.",
                          "The image file referenced by this zon file does not exist. Please make sure that '" + name +
-                             "' exists in the same directory as the .zon file you are opening.",
+                             (name.rfind('/', 0) == 0 ? std::string("' exists.")
+                                                      : "' exists in the same directory as the .zon file you are opening."),
                          MessageIcon::Exclamation));
     ok = false;
   } else if (!view_.LoadImageFile(doc_.image_path)) {
@@ -185,7 +220,12 @@ bool DocumentCommands::RebuildDocumentView() {
 }
 
 bool DocumentCommands::ConfirmExit() {
-  if (OfferSave() == MessageAnswer::Cancel) return true;
+  last_save_cancelled_ = false;
+  auto answer = OfferSave();
+  if (answer == MessageAnswer::Cancel) return true;
+  // The user asked to save and then cancelled the save dialog: ending now
+  // would lose the work with no later chance to keep it.
+  if (answer == MessageAnswer::Yes && last_save_cancelled_) return true;
   compile_.OfferCompile();
   view_.ShutDown();
   return false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/compile/compile_flow.h"
+#include "core/document/project_file.h"
 #include "core/document/region_store.h"
 #include "core/frame/prompts.h"
 #include "core/frame/settings.h"
@@ -17,19 +18,25 @@ namespace zm {
 // What the commands need from the project file layer.
 class ProjectFilePort {
  public:
-  struct Identity {
-    bool valid = false;
+  struct Opening {
+    ProjectVerdict verdict = ProjectVerdict::NotValid;
     bool first_item_unreadable = false;  // the old-layout first item could not be read
+    // An older layout that could not be rewritten in place, and why (the
+    // system's reason): the file is unchanged and the document opens read-only.
+    std::string not_converted;
+    // What the file holds: store, default URL, map name and image_path.
+    Document content;
+    // The image as looked for, for the missing-image message ("pics/shop.gif").
+    std::string image_name;
   };
   struct WriteResult {
     bool ok = false;
     std::string error;  // the message to show when !ok
   };
   virtual ~ProjectFilePort() = default;
-  // True when the file can be read, converting an old layout on disk first.
-  virtual Identity Identify(const std::string& path) = 0;
-  // Fills the cleared document; false when the end item is wrong.
-  virtual bool Read(const std::string& path, Document& doc) = 0;
+  // Identifies and reads the file, converting an old layout on disk first
+  // when it can; nothing is written for a file that is not valid.
+  virtual Opening Open(const std::string& path) = 0;
   // Writes the whole document or nothing.
   virtual WriteResult Write(const std::string& path, const Document& doc) = 0;
 };
@@ -67,14 +74,17 @@ class DocumentCommands {
                    ProjectFilePort& files, DocumentViewPort& view);
 
   // "Do you want to save changes?" when image_dirty; nullopt when nothing
-  // was asked. A save that fails answers Cancel so the caller stops.
+  // was asked. A save that fails answers Cancel so the caller stops; a Yes
+  // whose save dialog was cancelled stays Yes.
   std::optional<MessageAnswer> OfferSave();
   void CreateCommand();
   void OpenCommand();
   // True when the document was written.
   bool SaveCommand();
-  // True only when the user cancelled; otherwise the program has ended.
+  // True only when the user cancelled (the save question, or the save
+  // dialog after a Yes); otherwise the program has ended.
   bool ConfirmExit();
+  // Opens a project named on the command line (caption and project name stay).
   void OpenProjectFile(const std::string& path);
   // After a read: loads the image and re-creates every region's display.
   bool RebuildDocumentView();
@@ -83,8 +93,14 @@ class DocumentCommands {
   void ClearDocument();
 
  private:
-  bool OpenPath(const std::string& path);
+  // Identifies and reads the file; nullopt (after the reports) when it is
+  // not valid.
+  std::optional<ProjectFilePort::Opening> OpenPath(const std::string& path);
+  // Fills the cleared document from what the file holds (nothing but the
+  // image path when the image is missing).
+  void TakeContent(const ProjectFilePort::Opening& opening);
   void ReportNotValid();
+  void ReportNotConverted(const std::string& path, const std::string& reason);
 
   Document& doc_;
   const Settings& settings_;
@@ -93,6 +109,9 @@ class DocumentCommands {
   ProjectFilePort& files_;
   DocumentViewPort& view_;
   bool last_save_failed_ = false;
+  bool last_save_cancelled_ = false;
+  // The image name the missing-image message gives (empty: the file title).
+  std::string image_name_;
 };
 
 // The file title of a path (the part after its last slash or backslash).

@@ -28,9 +28,9 @@ struct RawProject {
   std::string default_url;
   std::string map_name;
   std::vector<RawRegion> regions;  // the regions read whole
-  bool image_read = false;   // the items up to the image item are present
   bool complete = false;     // every item up to the end item is present and plausible
   bool end_ok = false;       // and the end item is the end banner
+  std::string problem;       // why it is not complete
 };
 
 // Reads items one record after another; every read checks the bounds.
@@ -89,41 +89,51 @@ bool ReadRegionBody(ItemReader& in, RawRegion& r) {
   return true;
 }
 
-bool AcceptedAsCurrent(const std::optional<std::string>& version, const std::optional<std::string>& banner) {
-  return (banner && *banner == kBeginBanner) || (version && *version == "1.12");
-}
-
-// The current layout; stops at the first missing or implausible item,
-// keeping what was read whole.
+// The current layout (item 2 is the begin banner); stops at the first
+// missing or implausible item and says what it was.
 RawProject ParseCurrent(std::string_view bytes) {
   RawProject p;
   ItemReader in(bytes);
   auto version = in.Text();
-  auto banner = in.Text();
-  if (!AcceptedAsCurrent(version, banner)) return p;
+  in.Text();  // the begin banner
   p.version = version.value_or("");
+  const std::string cut = "it ends before its end item or holds a text longer than its record";
   auto image = in.Text();
-  if (!image) return p;
-  p.image = *image;
-  p.image_read = true;
   auto url = in.Text(), map = in.Text();
   auto count = in.Int16();
-  if (!url || !map || !count || *count < 0 || *count > kMaxRegions) return p;
+  if (!image || !url || !map || !count) {
+    p.problem = cut;
+    return p;
+  }
+  if (*count < 0 || *count > kMaxRegions) {
+    p.problem = "its region count " + std::to_string(*count) + " is outside 0 to 100";
+    return p;
+  }
+  p.image = *image;
   p.default_url = *url;
   p.map_name = *map;
   for (int i = 0; i < *count; ++i) {
     RawRegion r;
     auto rurl = in.Text(), rtarget = in.Text();
     auto kind = in.Int16();
-    if (!rurl || !rtarget || !kind) return p;
+    if (!rurl || !rtarget || !kind) {
+      p.problem = cut;
+      return p;
+    }
     r.url = *rurl, r.target = *rtarget, r.kind = *kind;
-    if (!ReadRegionBody(in, r)) return p;
+    if (!ReadRegionBody(in, r)) {
+      p.problem = "region " + std::to_string(i + 1) + " is cut short or has more than 101 polygon points";
+      return p;
+    }
     p.regions.push_back(std::move(r));
   }
   auto res1 = in.Text(), res2 = in.Text();
   auto res3 = in.Int16(), res4 = in.Int16();
   auto end = in.Text();
-  if (!res1 || !res2 || !res3 || !res4 || !end) return p;
+  if (!res1 || !res2 || !res3 || !res4 || !end) {
+    p.problem = cut;
+    return p;
+  }
   p.complete = true;
   p.end_ok = *end == kEndBanner;
   return p;
@@ -136,7 +146,8 @@ std::optional<RawProject> ParseV111(std::string_view bytes) {
   auto version = in.Text(), banner = in.Text(), image = in.Text();
   auto count = in.Int16();
   if (!version || *version != "1.11" || !banner || *banner != kBeginBanner || !image || !count) return std::nullopt;
-  if (*count < 0 || *count > kMaxRegions) return std::nullopt;
+  // A project always names its image.
+  if (image->empty() || *count < 0 || *count > kMaxRegions) return std::nullopt;
   p.image = *image;
   for (int i = 0; i < *count; ++i) {
     RawRegion r;
@@ -150,13 +161,14 @@ std::optional<RawProject> ParseV111(std::string_view bytes) {
   }
   auto end = in.Text();
   if (!end || *end != kEndBanner) return std::nullopt;
-  p.image_read = p.complete = p.end_ok = true;
+  p.complete = p.end_ok = true;
   return p;
 }
 
 // The unversioned layout, whole and plausible, or nullopt. It has no banners,
-// so before a conversion may rewrite a file it must also end exactly with its
-// last region, and its texts must hold no control characters.
+// so before a conversion may rewrite a file it must also name an image, end
+// exactly with its last region, and hold no control characters in its texts:
+// any small file that starts with two zero bytes would pass otherwise.
 std::optional<RawProject> ParseUnversioned(std::string_view bytes, bool file_longer_than_read) {
   RawProject p;
   ItemReader in(bytes);
@@ -165,6 +177,7 @@ std::optional<RawProject> ParseUnversioned(std::string_view bytes, bool file_lon
   if (!image || *image == "1.11" || HasControlBytes(*image) || !count) return std::nullopt;
   if (*count < 0 || *count > kMaxRegions) return std::nullopt;
   p.image = FileNameOfPath(*image);
+  if (p.image.empty()) return std::nullopt;
   for (int i = 0; i < *count; ++i) {
     RawRegion r;
     auto url = in.Text();
@@ -176,8 +189,37 @@ std::optional<RawProject> ParseUnversioned(std::string_view bytes, bool file_lon
     p.regions.push_back(std::move(r));
   }
   if (file_longer_than_read || !in.EndsHere()) return std::nullopt;
-  p.image_read = p.complete = p.end_ok = true;
+  p.complete = p.end_ok = true;
   return p;
+}
+
+// Tells the layout from the first two items and reads the file in it.
+struct Classified {
+  ProjectLayout layout = ProjectLayout::Unknown;
+  bool first_item_unreadable = false;
+  std::optional<RawProject> raw;  // nullopt or incomplete: not valid
+};
+
+Classified Classify(std::string_view bytes, bool longer) {
+  Classified c;
+  ItemReader in(bytes);
+  auto first = in.Text();
+  auto second = in.Text();
+  if (first && *first == "1.11") {
+    c.layout = ProjectLayout::V111;
+    c.raw = ParseV111(bytes);
+  } else if (second && *second == kBeginBanner) {
+    // Only an unversioned file must end where its items end: a current
+    // file's reader never looks past its end item.
+    c.layout = ProjectLayout::Current;
+    c.raw = ParseCurrent(bytes);
+  } else if (!first) {
+    c.first_item_unreadable = true;
+  } else {
+    c.layout = ProjectLayout::Unversioned;
+    c.raw = ParseUnversioned(bytes, longer);
+  }
+  return c;
 }
 
 class RecordWriter {
@@ -280,11 +322,20 @@ std::optional<std::string> FieldBytes(std::string_view text, const std::string& 
 
 }  // namespace
 
+std::string LocalFileName(std::string_view path) {
+  if (IsWindowsFullPath(path)) return FileNameOfPath(path);
+  std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 std::string ResolveImageItem(std::string_view image_item, const std::string& project_path) {
   std::string folder = FolderOfPath(project_path);
   if (!image_item.empty() && image_item[0] == '/') return std::string(image_item);
   // A Windows full path names no file here: look for its name beside the project.
   if (IsWindowsFullPath(image_item)) return JoinPath(folder, FileNameOfPath(image_item));
+  // A name saved on this system may hold a backslash of its own.
+  std::string literal = JoinPath(folder, image_item);
+  if (image_item.find('\\') == std::string_view::npos || FileExists(literal)) return literal;
   // Older layouts may hold a relative Windows path.
   std::string relative(image_item);
   for (char& c : relative)
@@ -294,7 +345,7 @@ std::string ResolveImageItem(std::string_view image_item, const std::string& pro
 
 std::optional<std::string> EncodeProjectFile(const Document& doc, std::string* error) {
   RawProject p;
-  auto image = FieldBytes(FileNameOfPath(doc.image_path), "The image file name", error);
+  auto image = FieldBytes(LocalFileName(doc.image_path), "The image file name", error);
   if (!image) return std::nullopt;
   auto url = FieldBytes(doc.props.default_URL, "The default URL", error);
   if (!url) return std::nullopt;
@@ -331,96 +382,99 @@ WriteOutcome WriteProjectFile(const std::string& path, const Document& doc) {
   return out;
 }
 
-ProjectIdentification IdentifyProjectFile(const std::string& path) {
-  ProjectIdentification id;
+namespace {
+
+// The image as the user should look for it: relative to the project's
+// folder when it lies there.
+std::string ImageNameAsLookedFor(const std::string& image, const std::string& project_path) {
+  std::string folder = FolderOfPath(project_path);
+  if (folder.empty() || folder == "/") return image;
+  if (image.size() > folder.size() + 1 && image.compare(0, folder.size(), folder) == 0 && image[folder.size()] == '/')
+    return image.substr(folder.size() + 1);
+  return image;
+}
+
+LoadedProject Load(const Classified& c, const std::string& project_path) {
+  LoadedProject out;
+  out.layout = c.layout;
+  out.first_item_unreadable = c.first_item_unreadable;
+  if (!c.raw || !c.raw->complete) {
+    out.layout = ProjectLayout::Unknown;
+    out.problem = c.raw && !c.raw->problem.empty() ? c.raw->problem : "it is not a project file of any known layout";
+    return out;
+  }
+  const RawProject& p = *c.raw;
+  out.verdict = p.end_ok ? ProjectVerdict::Sound : ProjectVerdict::WrongEndItem;
+  out.image_item = Cp1252ToUtf8(p.image);
+  out.document.image_path = ResolveImageItem(out.image_item, project_path);
+  out.image_name = ImageNameAsLookedFor(out.document.image_path, project_path);
+  out.document.props.default_URL = Cp1252ToUtf8(p.default_url);
+  out.document.props.map_name = Cp1252ToUtf8(p.map_name);
+  for (const RawRegion& r : p.regions) out.document.store.Append(ToRecord(r), ToOutline(r));
+  return out;
+}
+
+}  // namespace
+
+LoadedProject ParseProjectBytes(std::string_view bytes, const std::string& project_path, bool longer) {
+  return Load(Classify(bytes, longer), project_path);
+}
+
+LoadedProject LoadProjectReadOnly(const std::string& path) {
   std::string bytes;
   bool longer = false;
-  if (!ReadProjectBytes(path, bytes, longer)) return id;
-  ItemReader in(bytes);
-  auto first = in.Text();
-  auto second = in.Text();
-  std::optional<RawProject> old;
-  if (first && *first == "1.11") {
-    id.layout = ProjectLayout::V111;
-    old = ParseV111(bytes);
-  } else if (second && *second == kBeginBanner) {
-    id.layout = ProjectLayout::Current;
-    id.valid = true;
-    return id;
-  } else if (!first) {
-    id.first_item_unreadable = true;
-    return id;
-  } else {
-    id.layout = ProjectLayout::Unversioned;
-    old = ParseUnversioned(bytes, longer);
+  if (!ReadProjectBytes(path, bytes, longer)) {
+    LoadedProject out;
+    out.problem = "it is not a readable regular file";
+    return out;
   }
-  if (!old) {
-    id.layout = ProjectLayout::Unknown;
-    return id;
-  }
+  return ParseProjectBytes(bytes, path, longer);
+}
+
+ProjectIdentification IdentifyProjectBytes(std::string_view bytes, bool longer, const std::string& path,
+                                           const ProjectRewriter& rewrite) {
+  ProjectIdentification id;
+  Classified c = Classify(bytes, longer);
+  id.project = Load(c, path);
+  if (!id.valid() || id.project.layout == ProjectLayout::Current) return id;
+  // An older layout, whole and plausible: rewrite it in the current layout.
   // The converted file carries an empty default URL and map name: nothing of
   // another project may be stamped into it.
-  if (!WriteFileAtomically(path, EncodeRaw(*old), &id.error)) return id;
-  id.valid = true;
-  id.converted = true;
+  const std::string converted = EncodeRaw(*c.raw);
+  std::string reason;
+  bool written = rewrite ? rewrite(path, converted, &reason) : WriteFileAtomically(path, converted, &reason);
+  if (written) {
+    id.converted = true;
+  } else {
+    // Read-only media or a full disk: the document opens from memory.
+    id.not_converted = reason.empty() ? std::string("the file could not be written") : reason;
+  }
   return id;
+}
+
+ProjectIdentification IdentifyProjectFile(const std::string& path, const ProjectRewriter& rewrite) {
+  std::string bytes;
+  bool longer = false;
+  if (!ReadProjectBytes(path, bytes, longer)) {
+    ProjectIdentification id;
+    id.project.problem = "it is not a readable regular file";
+    return id;
+  }
+  return IdentifyProjectBytes(bytes, longer, path, rewrite);
 }
 
 bool ReadProjectFile(const std::string& path, Document& doc) {
   doc.store.Clear();
-  std::string bytes;
-  bool longer = false;
-  if (!ReadProjectBytes(path, bytes, longer)) return false;
-  RawProject p = ParseCurrent(bytes);
-  if (!p.image_read) return false;
-  doc.image_path = ResolveImageItem(Cp1252ToUtf8(p.image), path);
+  LoadedProject p = LoadProjectReadOnly(path);
+  if (!p.valid()) return false;
+  doc.image_path = p.document.image_path;
   // Without its image the document stays empty; the view reports it.
-  if (!FileExists(doc.image_path)) return true;
-  doc.props.default_URL = Cp1252ToUtf8(p.default_url);
-  doc.props.map_name = Cp1252ToUtf8(p.map_name);
-  for (const RawRegion& r : p.regions) doc.store.Append(ToRecord(r), ToOutline(r));
-  return p.complete && p.end_ok;
-}
-
-std::optional<LoadedProject> ParseProjectBytes(std::string_view bytes, const std::string& project_path) {
-  ItemReader in(bytes);
-  auto first = in.Text();
-  auto second = in.Text();
-  std::optional<RawProject> p;
-  LoadedProject out;
-  if (first && *first == "1.11") {
-    out.layout = ProjectLayout::V111;
-    p = ParseV111(bytes);
-  } else if (AcceptedAsCurrent(first, second)) {
-    out.layout = ProjectLayout::Current;
-    p = ParseCurrent(bytes);
-    if (!p->image_read) return std::nullopt;
-  } else {
-    out.layout = ProjectLayout::Unversioned;
-    p = ParseUnversioned(bytes, false);
-  }
-  if (!p) return std::nullopt;
-  out.image_item = Cp1252ToUtf8(p->image);
-  out.document.image_path = ResolveImageItem(out.image_item, project_path);
-  out.document.props.default_URL = Cp1252ToUtf8(p->default_url);
-  out.document.props.map_name = Cp1252ToUtf8(p->map_name);
-  for (const RawRegion& r : p->regions) out.document.store.Append(ToRecord(r), ToOutline(r));
-  out.complete = p->complete;
-  out.end_ok = p->complete && p->end_ok;
-  return out;
-}
-
-std::optional<LoadedProject> LoadProjectReadOnly(const std::string& path) {
-  std::string bytes;
-  bool longer = false;
-  if (!ReadProjectBytes(path, bytes, longer)) return std::nullopt;
-  if (longer) {
-    // Only an unversioned file must end where its items end.
-    ItemReader in(bytes);
-    auto first = in.Text(), second = in.Text();
-    if (!(first && *first == "1.11") && !AcceptedAsCurrent(first, second)) return std::nullopt;
-  }
-  return ParseProjectBytes(bytes, path);
+  if (!FileExists(doc.image_path)) return p.verdict == ProjectVerdict::Sound;
+  doc.props.default_URL = p.document.props.default_URL;
+  doc.props.map_name = p.document.props.map_name;
+  for (int i = 1; i <= p.document.store.count(); ++i)
+    doc.store.Append(p.document.store.region(i), p.document.store.outline(i));
+  return p.verdict == ProjectVerdict::Sound;
 }
 
 }  // namespace zm

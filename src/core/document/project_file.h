@@ -5,6 +5,7 @@
 // plausible project of its layout.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,34 +22,77 @@ inline constexpr std::string_view kEndBanner = "End Zonemark File. >=)";
 
 enum class ProjectLayout { Unknown, Current, V111, Unversioned };
 
-struct ProjectIdentification {
-  // True when ReadProjectFile can read the file now (after any conversion).
-  bool valid = false;
-  // The file's first item could not be read: the Open command shows
-  // "This is not a valid Zonemark file..." / "Invalid File Format >=(" before
-  // its own report.
-  bool first_item_unreadable = false;
-  // The layout found on disk before any conversion (Unknown when not valid).
-  ProjectLayout layout = ProjectLayout::Unknown;
-  // An older layout was rewritten as version "1.22".
-  bool converted = false;
-  // Why a valid older file could not be rewritten (the file is unchanged).
-  std::string error;
+// The one verdict on a project file, shared by Open, the command line and
+// zonemark-compile.
+enum class ProjectVerdict {
+  Sound,         // every item read in full and the end item is right
+  WrongEndItem,  // every item before the end item read in full; the end item is wrong
+  NotValid,      // no project of any layout, cut short, or holding an implausible value
 };
 
-// Identifies the file and converts an older layout on disk. A missing path,
-// a folder, an empty, arbitrary or truncated file is not valid and stays
-// byte-for-byte unchanged.
-ProjectIdentification IdentifyProjectFile(const std::string& path);
+// A project read into memory, without writing anything.
+struct LoadedProject {
+  ProjectVerdict verdict = ProjectVerdict::NotValid;
+  ProjectLayout layout = ProjectLayout::Unknown;
+  // The file's first item could not be read (and item 2 is no begin banner):
+  // Open shows "This is not a valid Zonemark file..." / "Invalid File Format >=("
+  // before its own report.
+  bool first_item_unreadable = false;
+  // For a file that is not valid: what is wrong, e.g. "it ends before its end item".
+  std::string problem;
+  // store, props.default_URL, props.map_name and image_path (resolved with
+  // ResolveImageItem; the regions are kept even when the image is missing).
+  // Empty unless the verdict is Sound or WrongEndItem.
+  Document document;
+  // The image item as stored (for the unversioned layout: its file name, as
+  // the conversion would store it).
+  std::string image_item;
+  // The image file as looked for, relative to the project's folder when it
+  // lies there ("pics/shop.gif"), otherwise its full path.
+  std::string image_name;
+
+  bool valid() const { return verdict != ProjectVerdict::NotValid; }
+};
+
+// Reads any of the three layouts from bytes already in memory. `longer` tells
+// that the file went on beyond `bytes`; `project_path` serves to resolve the
+// image item.
+LoadedProject ParseProjectBytes(std::string_view bytes, const std::string& project_path, bool longer = false);
+
+// The same from a file, without writing anything; a path that names no
+// readable regular file is not valid.
+LoadedProject LoadProjectReadOnly(const std::string& path);
+
+struct ProjectIdentification {
+  // The verdict and the document read (an older layout already converted in memory).
+  LoadedProject project;
+  // An older layout was rewritten on disk as version "1.22".
+  bool converted = false;
+  // Why an older layout could not be rewritten (the system's reason): the
+  // file is unchanged and the document is open read-only.
+  std::string not_converted;
+
+  bool valid() const { return project.valid(); }
+};
+
+// Rewrites a project file whole, or leaves it untouched and says why.
+using ProjectRewriter = std::function<bool(const std::string& path, std::string_view bytes, std::string* error)>;
+
+// Identifies the file and converts an older layout on disk through `rewrite`
+// (by default WriteFileAtomically). Nothing is written unless the file is a
+// whole, plausible project of an older layout: a missing path, a folder, an
+// empty, arbitrary or truncated file stays byte-for-byte unchanged.
+ProjectIdentification IdentifyProjectFile(const std::string& path, const ProjectRewriter& rewrite = {});
+
+// The same on a file already in memory (the fuzzer's entry).
+ProjectIdentification IdentifyProjectBytes(std::string_view bytes, bool longer, const std::string& path,
+                                           const ProjectRewriter& rewrite);
 
 // Fills doc.store, doc.props.default_URL, doc.props.map_name and
-// doc.image_path from a current-layout file. The image item is taken
-// relative to the project's folder; a Windows full path is looked for by its
-// file name beside the project. When that image does not exist the store
-// stays empty and the result is true (the view reports the missing image).
-// False when the file is not accepted, ends early or holds an implausible
-// value (the regions read whole so far are kept), or its end item is wrong
-// (every region kept).
+// doc.image_path from a project file of any layout, without writing. When the
+// image does not exist the store stays empty. True only for a Sound file; a
+// file with a wrong end item is filled all the same, one that is not valid
+// leaves the store empty.
 bool ReadProjectFile(const std::string& path, Document& doc);
 
 struct WriteOutcome {
@@ -67,30 +111,14 @@ WriteOutcome WriteProjectFile(const std::string& path, const Document& doc);
 // refusal in `error`.
 std::optional<std::string> EncodeProjectFile(const Document& doc, std::string* error = nullptr);
 
-struct LoadedProject {
-  ProjectLayout layout = ProjectLayout::Unknown;
-  // store, props.default_URL, props.map_name and image_path (resolved as
-  // ReadProjectFile does; the regions are kept even when the image is missing).
-  Document document;
-  // The image item as stored (for the unversioned layout: its file name, as
-  // the conversion would store it).
-  std::string image_item;
-  // Every item up to the end item is present and plausible; false when the
-  // file ends early (then `document` holds the regions read whole).
-  bool complete = false;
-  // Complete, and the end item is right (always true for the unversioned layout).
-  bool end_ok = false;
-};
-
-// Reads any of the three layouts without writing anything; nullopt when the
-// file is not a readable project of any layout.
-std::optional<LoadedProject> LoadProjectReadOnly(const std::string& path);
-
-// The same from bytes already in memory (the fuzzer's entry); `project_path`
-// only serves to resolve the image item.
-std::optional<LoadedProject> ParseProjectBytes(std::string_view bytes, const std::string& project_path);
-
-// The image path an image item names, for a project at `project_path`.
+// The image path an image item names, for a project at `project_path`. A
+// name that exists beside the project as written is taken as it is (a
+// backslash is an ordinary character in a name here); otherwise backslashes
+// are folder separators of an older Windows project.
 std::string ResolveImageItem(std::string_view image_item, const std::string& project_path);
+
+// The file name of a path picked on this system: the part after its last
+// '/'. Only a Windows full path ("C:\web\map.gif") is split at its backslashes.
+std::string LocalFileName(std::string_view path);
 
 }  // namespace zm

@@ -1,6 +1,7 @@
 // The settings' number conversion and the start-up load.
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 #include "core/frame/paths.h"
@@ -102,7 +103,9 @@ void WriteAllSettings(const std::string& settings_path, const Settings& s) {
 
 Settings LoadSettingsAtStartup(const std::string& settings_path, const std::string& default_folder) {
   Settings s;
-  if (!FileExists(settings_path)) {
+  // A file that cannot be opened counts as absent: the defaults hold, and
+  // WriteAllSettings leaves an existing file alone when it cannot read it.
+  if (!FileExists(settings_path) || !std::ifstream(settings_path)) {
     s.default_HTML_path = default_folder;
     s.default_zon_path = default_folder;
     WriteAllSettings(settings_path, s);

@@ -19,23 +19,13 @@ struct NullClipboard : Clipboard {
 };
 
 struct FakeFiles : ProjectFilePort {
-  std::map<std::string, Identity> identities;
-  std::map<std::string, Document> contents;  // what Read fills in
-  std::map<std::string, bool> end_ok;
+  std::map<std::string, Opening> openings;  // what Open finds; not valid by default
   WriteResult write_result{true, {}};
   std::vector<std::string> written;
   std::vector<std::string> calls;
-  Identity Identify(const std::string& path) override {
-    calls.push_back("identify " + path);
-    return identities[path];
-  }
-  bool Read(const std::string& path, Document& doc) override {
-    calls.push_back("read " + path);
-    const Document& src = contents[path];
-    for (int i = 1; i <= src.store.count(); ++i) doc.store.Append(src.store.region(i), src.store.outline(i));
-    doc.image_path = src.image_path;
-    doc.props.map_name = src.props.map_name;
-    return end_ok.count(path) ? end_ok[path] : true;
+  Opening Open(const std::string& path) override {
+    calls.push_back("open " + path);
+    return openings[path];
   }
   WriteResult Write(const std::string& path, const Document&) override {
     calls.push_back("write " + path);
@@ -125,12 +115,12 @@ class CommandsTest : public ::testing::Test {
   void Project(const std::string& path, std::vector<RegionRecord> regions, std::string image = "/zon/shop.gif") {
     view_.files[path] = true;
     view_.files[image] = true;
-    files_.identities[path] = {true, false};
-    Document d;
-    d.image_path = image;
-    d.props.map_name = "shop";
-    for (auto& r : regions) d.store.Append(r);
-    files_.contents[path] = d;
+    ProjectFilePort::Opening& o = files_.openings[path];
+    o = {};
+    o.verdict = ProjectVerdict::Sound;
+    o.content.image_path = image;
+    o.content.props.map_name = "shop";
+    for (auto& r : regions) o.content.store.Append(r);
   }
 
   Document doc_;
@@ -142,6 +132,13 @@ class CommandsTest : public ::testing::Test {
   FakeView view_;
   DocumentCommands commands_;
 };
+
+// What the compilers name the image: a name picked here keeps its backslash.
+TEST(FileTitle, OnlyWindowsPathsSplitAtBackslashes) {
+  EXPECT_EQ(FileTitleOf("/home/u/we\\ird.gif"), "we\\ird.gif");
+  EXPECT_EQ(FileTitleOf("/home/u/shop.zon"), "shop.zon");
+  EXPECT_EQ(FileTitleOf("C:\\web\\map.gif"), "map.gif");
+}
 
 TEST_F(CommandsTest, OfferSaveAsksOnlyWhenDirty) {
   doc_.image_dirty = false;
@@ -319,32 +316,39 @@ TEST_F(CommandsTest, OpenWithoutRegionsLeavesDeleteAlone) {
 TEST_F(CommandsTest, OpenRejectsAFileThatIsNotAProjectAndKeepsTheDocument) {
   struct Case {
     bool exists;
-    ProjectFilePort::Identity identity;
+    bool first_item_unreadable;
     Trail trail;
   };
   const Case cases[] = {
-      {false, {false, false}, {"open:Open Zonemark File", "message:Opening Zonemark file."}},
-      {true, {false, false}, {"open:Open Zonemark File", "message:Opening Zonemark file."}},
-      {true,
-       {false, true},
-       {"open:Open Zonemark File", "message:Invalid File Format >=(", "message:Opening Zonemark file."}},
+      {false, false, {"open:Open Zonemark File", "message:Opening Zonemark file."}},
+      // A current file cut short or holding an implausible value is not shown in part.
+      {true, false, {"open:Open Zonemark File", "message:Opening Zonemark file."}},
+      {true, true, {"open:Open Zonemark File", "message:Invalid File Format >=(", "message:Opening Zonemark file."}},
   };
   doc_.store.Append(Rect());
+  doc_.project_file_name = "mine.zon";
+  view_.caption = "Zonemark - mine.zon";
   for (const auto& c : cases) {
     prompts_ = ScriptedPrompts();
     view_.files["/zon/bad.zon"] = c.exists;
-    files_.identities["/zon/bad.zon"] = c.identity;
+    ProjectFilePort::Opening broken;
+    broken.verdict = ProjectVerdict::NotValid;
+    broken.first_item_unreadable = c.first_item_unreadable;
+    broken.content.store.Append(Rect());  // what a partial read would have found
+    files_.openings["/zon/bad.zon"] = broken;
     prompts_.AnswerFile("/zon/bad.zon");
     commands_.OpenCommand();
     EXPECT_EQ(prompts_.Trail(), c.trail);
     const auto& last = prompts_.log().back().message;
     EXPECT_EQ(last.text, "This is not a valid Zonemark file.");
     EXPECT_EQ(last.icon, MessageIcon::Exclamation);
-    if (c.identity.first_item_unreadable) {
+    if (c.first_item_unreadable) {
       EXPECT_EQ(prompts_.log()[1].message.text, "This is not a valid Zonemark file...");
     }
     EXPECT_EQ(doc_.store.count(), 1);
     EXPECT_TRUE(doc_.image_loaded);
+    EXPECT_EQ(doc_.project_file_name, "mine.zon");
+    EXPECT_EQ(view_.caption, "Zonemark - mine.zon");
   }
   EXPECT_TRUE(view_.calls.empty());
 }
@@ -392,7 +396,7 @@ TEST_F(CommandsTest, CommandLineProjectThatCannotBeOpenedIsReported) {
   // A file cut short: reported, and no hidden regions stay behind.
   prompts_ = ScriptedPrompts();
   Project("/zon/cut.zon", {Rect()});
-  files_.end_ok["/zon/cut.zon"] = false;
+  files_.openings["/zon/cut.zon"].verdict = ProjectVerdict::WrongEndItem;
   commands_.OpenProjectFile("/zon/cut.zon");
   EXPECT_EQ(prompts_.Trail(), (Trail{"message:Opening Zonemark file."}));
   EXPECT_EQ(doc_.store.count(), 0);
@@ -400,30 +404,133 @@ TEST_F(CommandsTest, CommandLineProjectThatCannotBeOpenedIsReported) {
 }
 
 TEST_F(CommandsTest, ExitOrder) {
+  enum class SaveDialog { None, Cancelled, Confirmed };
   struct Case {
     std::vector<MessageAnswer> answers;  // save offer, then compile offer
-    bool save_dialog;                    // Yes to save leads to the save dialog (cancelled here)
+    SaveDialog save_dialog;              // after a Yes to the save offer
     bool cancelled;
     Trail trail;
   };
   const Case cases[] = {
-      {{MessageAnswer::Cancel}, false, true, {"message:Changes not saved..."}},
-      {{MessageAnswer::No, MessageAnswer::No}, false, false, {"message:Changes not saved...", "message:Compile..."}},
+      {{MessageAnswer::Cancel}, SaveDialog::None, true, {"message:Changes not saved..."}},
+      {{MessageAnswer::No, MessageAnswer::No},
+       SaveDialog::None,
+       false,
+       {"message:Changes not saved...", "message:Compile..."}},
+      // The user asked to save and cancelled the save dialog: nothing more
+      // is asked and the program keeps running with the work.
+      {{MessageAnswer::Yes}, SaveDialog::Cancelled, true, {"message:Changes not saved...", "save:Save Zonemark File"}},
       {{MessageAnswer::Yes, MessageAnswer::No},
-       true,
+       SaveDialog::Confirmed,
        false,
        {"message:Changes not saved...", "save:Save Zonemark File", "message:Compile..."}},
   };
   for (const auto& c : cases) {
     prompts_ = ScriptedPrompts();
     view_.shut_down = false;
+    view_.caption = "Zonemark - shop.zon";
     doc_.image_dirty = true;
     doc_.not_compiled = true;
     for (auto a : c.answers) prompts_.AnswerMessage(a);
-    if (c.save_dialog) prompts_.CancelFile();
+    if (c.save_dialog == SaveDialog::Cancelled) prompts_.CancelFile();
+    if (c.save_dialog == SaveDialog::Confirmed) prompts_.AnswerFile("/zon/shop.zon");
     EXPECT_EQ(commands_.ConfirmExit(), c.cancelled);
     EXPECT_EQ(prompts_.Trail(), c.trail);
+    EXPECT_TRUE(prompts_.Exhausted());
     EXPECT_EQ(view_.shut_down, !c.cancelled);
+    EXPECT_EQ(doc_.image_dirty, c.save_dialog != SaveDialog::Confirmed);
+    EXPECT_TRUE(doc_.not_compiled);
+    if (c.cancelled) {
+      EXPECT_EQ(view_.caption, "Zonemark - shop.zon");
+    }
+  }
+  // A later Exit after a Yes whose save dialog was cancelled asks afresh.
+  prompts_ = ScriptedPrompts();
+  prompts_.AnswerMessage(MessageAnswer::No);
+  prompts_.AnswerMessage(MessageAnswer::No);
+  doc_.image_dirty = true;
+  EXPECT_FALSE(commands_.ConfirmExit());
+}
+
+// Create and Open keep going after a Yes whose save dialog was cancelled:
+// their own dialog follows, where the user can still stop.
+TEST_F(CommandsTest, CreateAndOpenGoOnAfterACancelledSaveDialog) {
+  doc_.image_dirty = true;
+  prompts_.AnswerMessage(MessageAnswer::Yes);
+  prompts_.CancelFile();
+  prompts_.CancelFile();  // the open dialog
+  commands_.OpenCommand();
+  EXPECT_EQ(prompts_.Trail(), (Trail{"message:Changes not saved...", "save:Save Zonemark File",
+                                     "open:Open Zonemark File"}));
+}
+
+// An older layout on read-only media opens from memory: the user is told
+// once why, with the system's reason, and Save asks for a name.
+TEST_F(CommandsTest, OldLayoutThatCannotBeConvertedOpensReadOnly) {
+  Project("/media/cd/old.zon", {Rect(), Rect()}, "/media/cd/shop.gif");
+  files_.openings["/media/cd/old.zon"].not_converted = "Cannot create a file in '/media/cd': Read-only file system.";
+  doc_.project_file_name = "before.zon";
+  prompts_.AnswerFile("/media/cd/old.zon");
+  commands_.OpenCommand();
+  ASSERT_EQ(prompts_.Trail(), (Trail{"open:Open Zonemark File", "message:Opening Zonemark file."}));
+  const auto& m = prompts_.log()[1].message;
+  EXPECT_NE(m.text.find("'old.zon'"), std::string::npos) << m.text;
+  EXPECT_NE(m.text.find("Read-only file system"), std::string::npos) << m.text;
+  EXPECT_NE(m.text.find("read-only"), std::string::npos) << m.text;
+  EXPECT_EQ(m.icon, MessageIcon::Exclamation);
+  EXPECT_EQ(doc_.store.count(), 2);
+  EXPECT_TRUE(doc_.image_loaded);
+  EXPECT_FALSE(doc_.image_dirty);
+  EXPECT_EQ(doc_.project_file_name, "");
+  EXPECT_EQ(view_.caption, "Zonemark - old.zon (read-only)");
+  EXPECT_TRUE(files_.written.empty());
+
+  prompts_ = ScriptedPrompts();
+  prompts_.CancelFile();
+  commands_.SaveCommand();
+  ASSERT_EQ(prompts_.Trail(), (Trail{"save:Save Zonemark File"}));
+  EXPECT_EQ(prompts_.log()[0].file.file_name, "");
+
+  // From the command line: the same single report.
+  prompts_ = ScriptedPrompts();
+  commands_.OpenProjectFile("/media/cd/old.zon");
+  EXPECT_EQ(prompts_.Trail(), (Trail{"message:Opening Zonemark file."}));
+  EXPECT_EQ(doc_.store.count(), 2);
+}
+
+// A file whose end item is wrong (all else read in full) is shown as far as read.
+TEST_F(CommandsTest, OpenShowsAFileWithAWrongEndItem) {
+  Project("/zon/end.zon", {Rect(), Rect()});
+  files_.openings["/zon/end.zon"].verdict = ProjectVerdict::WrongEndItem;
+  prompts_.AnswerFile("/zon/end.zon");
+  commands_.OpenCommand();
+  EXPECT_EQ(prompts_.Trail(), (Trail{"open:Open Zonemark File"}));
+  EXPECT_EQ(doc_.store.count(), 2);
+  EXPECT_EQ(view_.caption, "Zonemark - end.zon");
+}
+
+// The missing-image message names the file actually looked for.
+TEST_F(CommandsTest, MissingImageMessageNamesThePathLookedFor) {
+  struct Case {
+    std::string image, name, tail;
+  };
+  const Case cases[] = {
+      {"/zon/pics/shop.gif", "pics/shop.gif", "' exists in the same directory as the .zon file you are opening."},
+      {"/srv/shop.gif", "/srv/shop.gif", "' exists."},
+  };
+  for (const auto& c : cases) {
+    prompts_ = ScriptedPrompts();
+    Project("/zon/shop.zon", {Rect()}, c.image);
+    view_.files[c.image] = false;
+    files_.openings["/zon/shop.zon"].image_name = c.name;
+    prompts_.AnswerFile("/zon/shop.zon");
+    commands_.OpenCommand();
+    ASSERT_EQ(prompts_.log().size(), 2u);
+    const auto& m = prompts_.log()[1].message;
+    EXPECT_EQ(m.title, "Error loading image file '" + c.name + "'.");
+    EXPECT_EQ(m.text, "The image file referenced by this zon file does not exist. Please make sure that '" + c.name +
+                          c.tail);
+    EXPECT_EQ(doc_.store.count(), 0);
   }
 }
 

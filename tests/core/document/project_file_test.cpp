@@ -1,6 +1,9 @@
 #include "core/document/project_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <filesystem>
 
 #include "core/frame/temp_folder.h"
 
@@ -169,8 +172,8 @@ TEST(ProjectRead, FullDocumentRoundTrip) {
   Document doc = FullDocument();
   ASSERT_TRUE(WriteProjectFile(path, doc).ok);
   auto id = IdentifyProjectFile(path);
-  EXPECT_TRUE(id.valid);
-  EXPECT_EQ(id.layout, ProjectLayout::Current);
+  EXPECT_EQ(id.project.verdict, ProjectVerdict::Sound);
+  EXPECT_EQ(id.project.layout, ProjectLayout::Current);
   EXPECT_FALSE(id.converted);
   Document back;
   ASSERT_TRUE(ReadProjectFile(path, back));
@@ -229,36 +232,59 @@ TEST(ProjectRead, MissingImageLeavesDocumentEmpty) {
   EXPECT_EQ(doc.props.default_URL, "");
 }
 
-TEST(ProjectRead, WrongEndOrShortFileKeepsWhatWasRead) {
+// One verdict for Open, the command line and zonemark-compile: only a file
+// whose items were all read in full is shown, even with a wrong end item.
+TEST(ProjectRead, VerdictOnCurrentFiles) {
   TempFolder t;
   TempFolder::Write(t.File("map.gif"), "GIF89a");
   std::string path = t.File("p.zon");
   Records head = Records().T("1.22").T(kBeginBanner).T("map.gif").T("u").T("m").I16(2)
                      .Region("a", "", 2, {1, 2, 3, 4}, {{0, 0}})
                      .Region("b", "", 3, {1, 2, 3, 4}, {{0, 0}});
+  std::string whole = Records(head).Tail().bytes;
+  std::string long_text = whole;
+  long_text[3 * 128] = 127;  // the default URL's length runs past its record
   struct Case {
+    std::string name;
     std::string bytes;
-    int regions;
+    ProjectVerdict verdict;
+    int regions;  // in the document read
   };
   const Case cases[] = {
-      {Records(head).T("").T("").I16(-1).I16(-1).T("End").bytes, 2},
-      {Records(head).bytes, 2},
-      {head.bytes.substr(0, head.bytes.size() - 128), 1},
-      {head.bytes.substr(0, 8 * 128 + 1), 0},
+      {"sound", whole, ProjectVerdict::Sound, 2},
+      // The last item needs only its own bytes, not a whole record.
+      {"end item without padding", whole.substr(0, whole.size() - 128 + 2 + kEndBanner.size()),
+       ProjectVerdict::Sound, 2},
+      {"wrong end item", Records(head).T("").T("").I16(-1).I16(-1).T("End").bytes, ProjectVerdict::WrongEndItem, 2},
+      {"no end item", Records(head).T("").T("").I16(-1).I16(-1).bytes, ProjectVerdict::NotValid, 0},
+      {"end item cut", whole.substr(0, whole.size() - 128 + 5), ProjectVerdict::NotValid, 0},
+      {"no tail", head.bytes, ProjectVerdict::NotValid, 0},
+      {"cut after region 1", head.bytes.substr(0, head.bytes.size() - 128), ProjectVerdict::NotValid, 0},
+      {"cut in region 1", head.bytes.substr(0, 8 * 128 + 1), ProjectVerdict::NotValid, 0},
+      {"cut after the image", head.bytes.substr(0, 3 * 128), ProjectVerdict::NotValid, 0},
+      {"text longer than its record", long_text, ProjectVerdict::NotValid, 0},
+      {"region count 101", Records().T("1.22").T(kBeginBanner).T("map.gif").T("").T("").I16(101).Tail().bytes,
+       ProjectVerdict::NotValid, 0},
+      {"region count -1", Records().T("1.22").T(kBeginBanner).T("map.gif").T("").T("").I16(-1).Tail().bytes,
+       ProjectVerdict::NotValid, 0},
+      {"last vertex 101", Records().T("1.22").T(kBeginBanner).T("map.gif").T("").T("").I16(1)
+           .T("a").T("").I16(4).I16(0).I16(0).I16(0).I16(0).I16(101).Tail().bytes,
+       ProjectVerdict::NotValid, 0},
   };
   for (const auto& c : cases) {
     TempFolder::Write(path, c.bytes);
+    LoadedProject p = LoadProjectReadOnly(path);
+    EXPECT_EQ(p.verdict, c.verdict) << c.name;
+    EXPECT_EQ(p.document.store.count(), c.regions) << c.name;
+    EXPECT_EQ(p.problem.empty(), p.valid()) << c.name << ": " << p.problem;
+    auto id = IdentifyProjectFile(path);
+    EXPECT_EQ(id.project.verdict, c.verdict) << c.name;
+    EXPECT_FALSE(id.converted) << c.name;
+    EXPECT_EQ(TempFolder::Read(path), c.bytes) << c.name << ": nothing is written";
     Document doc;
-    EXPECT_FALSE(ReadProjectFile(path, doc));
-    EXPECT_EQ(doc.store.count(), c.regions);
-    EXPECT_EQ(doc.props.map_name, "m");
+    EXPECT_EQ(ReadProjectFile(path, doc), c.verdict == ProjectVerdict::Sound) << c.name;
+    EXPECT_EQ(doc.store.count(), c.regions) << c.name;
   }
-  // The last item needs only its own bytes, not a whole record.
-  std::string whole = Records(head).Tail().bytes;
-  TempFolder::Write(path, whole.substr(0, whole.size() - 128 + 2 + kEndBanner.size()));
-  Document doc;
-  EXPECT_TRUE(ReadProjectFile(path, doc));
-  EXPECT_EQ(doc.store.count(), 2);
 }
 
 TEST(ProjectRead, RefusesImplausibleValues) {
@@ -284,9 +310,14 @@ TEST(ProjectRead, RefusesImplausibleValues) {
   TempFolder::Write(path, bytes);
   Document doc;
   EXPECT_FALSE(ReadProjectFile(path, doc));
-  // Version "1.12" is accepted without the banner.
-  TempFolder::Write(path, Records().T("1.12").T("x").T("map.gif").T("").T("").I16(0).Tail().bytes);
-  EXPECT_TRUE(ReadProjectFile(path, doc));
+  // Version "1.12" without the begin banner is no project, for the editor
+  // and the command-line compiler alike.
+  const std::string v112 = Records().T("1.12").T("x").T("map.gif").T("").T("").I16(0).Tail().bytes;
+  TempFolder::Write(path, v112);
+  EXPECT_FALSE(ReadProjectFile(path, doc));
+  EXPECT_FALSE(LoadProjectReadOnly(path).valid());
+  EXPECT_FALSE(IdentifyProjectFile(path).valid());
+  EXPECT_EQ(TempFolder::Read(path), v112);
 }
 
 std::string V111File() {
@@ -309,9 +340,9 @@ TEST(ProjectIdentify, ConvertsV111InPlace) {
   std::string path = t.File("old.zon");
   TempFolder::Write(path, V111File());
   auto id = IdentifyProjectFile(path);
-  EXPECT_TRUE(id.valid);
+  EXPECT_TRUE(id.valid());
   EXPECT_TRUE(id.converted);
-  EXPECT_EQ(id.layout, ProjectLayout::V111);
+  EXPECT_EQ(id.project.layout, ProjectLayout::V111);
   EXPECT_EQ(TempFolder::Read(path),
             Records().T("1.22").T(kBeginBanner).T("C:\\web\\map.gif").T("").T("").I16(2)
                 .Region("a.html", "", 2, {300, 150, 600, 900}, {{0, 0}})
@@ -319,7 +350,7 @@ TEST(ProjectIdentify, ConvertsV111InPlace) {
                 .Tail().bytes);
   // Identifying again finds a current file and writes nothing.
   auto again = IdentifyProjectFile(path);
-  EXPECT_TRUE(again.valid);
+  EXPECT_TRUE(again.valid());
   EXPECT_FALSE(again.converted);
 }
 
@@ -329,8 +360,8 @@ TEST(ProjectIdentify, ConvertsUnversionedInPlace) {
   TempFolder::Write(path, UnversionedFile());
   TempFolder::Write(t.File("map.gif"), "GIF89a");
   auto id = IdentifyProjectFile(path);
-  EXPECT_TRUE(id.valid);
-  EXPECT_EQ(id.layout, ProjectLayout::Unversioned);
+  EXPECT_TRUE(id.valid());
+  EXPECT_EQ(id.project.layout, ProjectLayout::Unversioned);
   EXPECT_EQ(TempFolder::Read(path),
             Records().T("1.22").T(kBeginBanner).T("map.gif").T("").T("").I16(3)
                 .Region("r.html", "", 2, {300, 150, 600, 900}, {{0, 0}})
@@ -356,6 +387,8 @@ TEST(ProjectIdentify, InvalidFilesStayUnchanged) {
   };
   std::string bad_kind = unversioned;
   bad_kind[3 * 128] = 4;  // first region's kind 1 -> 4
+  std::string brush(143, '\x55');  // a small binary file whose two records start with zero bytes
+  brush[0] = brush[1] = brush[128] = brush[129] = '\0';
   std::string long_url = v111;
   long_url[4 * 128] = 127;
   const Case cases[] = {
@@ -372,19 +405,137 @@ TEST(ProjectIdentify, InvalidFilesStayUnchanged) {
       {"unversioned count 101", Records().T("map.gif").I16(101).bytes, false},
       {"1.11 url too long", long_url, false},
       {"zeros", std::string(1000, '\0'), false},
+      // Two zero bytes read as an empty image item with no regions.
+      {"200 zero bytes", std::string(200, '\0'), false},
+      {"brush file", brush, false},
+      {"unversioned without image", Records().T("").I16(0).bytes, false},
+      {"unversioned image item a bare folder", Records().T("C:\\web\\").I16(0).bytes, false},
+      {"unversioned regions without image",
+       Records().T("").I16(1).Region("r.html", std::nullopt, 1, {0, 0, 15, 15}, {{0, 0}}).bytes, false},
+      {"1.11 without image", Records().T("1.11").T(kBeginBanner).T("").I16(0).T(kEndBanner).bytes, false},
   };
   for (const auto& c : cases) {
     std::string path = t.File("case.zon");
     std::filesystem::remove(path);
     if (c.bytes) TempFolder::Write(path, *c.bytes);
-    auto id = IdentifyProjectFile(path);
-    EXPECT_FALSE(id.valid) << c.name;
-    EXPECT_EQ(id.first_item_unreadable, c.first_item_unreadable) << c.name;
+    int rewrites = 0;
+    auto id = IdentifyProjectFile(path, [&](const std::string&, std::string_view, std::string*) {
+      ++rewrites;
+      return true;
+    });
+    EXPECT_FALSE(id.valid()) << c.name;
+    EXPECT_EQ(rewrites, 0) << c.name;
+    EXPECT_EQ(id.project.first_item_unreadable, c.first_item_unreadable) << c.name;
+    id = IdentifyProjectFile(path);
     if (c.bytes) EXPECT_EQ(TempFolder::Read(path), *c.bytes) << c.name;
     else EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
-    EXPECT_FALSE(LoadProjectReadOnly(path)) << c.name;
+    EXPECT_FALSE(LoadProjectReadOnly(path).valid()) << c.name;
   }
-  EXPECT_FALSE(IdentifyProjectFile(t.path()).valid);
+  EXPECT_FALSE(IdentifyProjectFile(t.path()).valid());
+}
+
+// On read-only media or a full disk an older layout opens from memory, the
+// file untouched, and the reason is kept for the user.
+TEST(ProjectIdentify, OlderLayoutThatCannotBeRewrittenOpensFromMemory) {
+  TempFolder t;
+  struct Case {
+    std::string bytes;
+    int regions;
+    std::string first_url;
+  };
+  for (const auto& [bytes, regions, first_url] : {Case{V111File(), 2, "a.html"}, Case{UnversionedFile(), 3, "r.html"}}) {
+    std::string path = t.File("old.zon");
+    TempFolder::Write(path, bytes);
+    auto id = IdentifyProjectFile(path, [](const std::string&, std::string_view, std::string* error) {
+      *error = "Cannot create a file in '/media/cd': Read-only file system.";
+      return false;
+    });
+    EXPECT_EQ(id.project.verdict, ProjectVerdict::Sound);
+    EXPECT_FALSE(id.converted);
+    EXPECT_EQ(id.not_converted, "Cannot create a file in '/media/cd': Read-only file system.");
+    EXPECT_EQ(TempFolder::Read(path), bytes);
+    ASSERT_EQ(id.project.document.store.count(), regions);
+    EXPECT_EQ(id.project.document.store.region(1).kind, kKindRectangle);
+    EXPECT_EQ(id.project.document.store.region(1).url, first_url);
+  }
+}
+
+// The same on a real read-only file system (needs the right to mount one).
+TEST(ProjectIdentify, OlderLayoutOnAReadOnlyFileSystem) {
+  TempFolder t;
+  const std::string mnt = t.File("media");
+  std::filesystem::create_directory(mnt);
+  if (mount("zonemark-test", mnt.c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  const std::string path = mnt + "/old.zon";
+  TempFolder::Write(path, V111File());
+  TempFolder::Write(mnt + "/map.gif", "GIF89a");
+  bool read_only = mount(nullptr, mnt.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  ProjectIdentification id;
+  if (read_only) id = IdentifyProjectFile(path);
+  std::string after = TempFolder::Read(path);
+  umount2(mnt.c_str(), MNT_DETACH);
+  ASSERT_TRUE(read_only);
+  EXPECT_TRUE(id.valid());
+  EXPECT_FALSE(id.converted);
+  EXPECT_NE(id.not_converted.find("Read-only file system"), std::string::npos) << id.not_converted;
+  EXPECT_EQ(after, V111File());
+  EXPECT_EQ(id.project.document.store.count(), 2);
+  EXPECT_EQ(id.project.document.image_path, mnt + "/map.gif");
+}
+
+// A name picked on this system keeps its backslashes; only stored Windows
+// paths are split at them.
+TEST(ProjectFileNames, BackslashesInLocalNames) {
+  struct Case {
+    std::string path, name;
+  };
+  const Case cases[] = {
+      {"/home/u/we\\ird.gif", "we\\ird.gif"},
+      {"/home/u/map.gif", "map.gif"},
+      {"map.gif", "map.gif"},
+      {"C:\\web\\pics\\map.gif", "map.gif"},
+      {"\\\\server\\share\\map.gif", "map.gif"},
+      {"/home/u/", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LocalFileName(c.path), c.name) << c.path;
+
+  TempFolder t;
+  const std::string image = t.File("we\\ird.gif");
+  TempFolder::Write(image, "GIF89a");
+  Document doc;
+  doc.image_path = image;
+  const std::string path = t.File("p.zon");
+  ASSERT_TRUE(WriteProjectFile(path, doc).ok);
+  EXPECT_EQ(Record(TempFolder::Read(path), 3).substr(0, 12), std::string("\x0A\0we\\ird.gif", 12));
+  Document back;
+  EXPECT_TRUE(ReadProjectFile(path, back));
+  EXPECT_EQ(back.image_path, image);
+}
+
+// The image is looked for where the stored name points, and named so.
+TEST(ProjectFileNames, ImageLookedForAndItsName) {
+  TempFolder t;
+  std::filesystem::create_directory(t.File("pics"));
+  TempFolder::Write(t.File("pics/shop.gif"), "GIF89a");
+  TempFolder::Write(t.File("odd\\name.gif"), "GIF89a");
+  struct Case {
+    std::string item, path, name;
+  };
+  const Case cases[] = {
+      {"pics\\shop.gif", t.File("pics/shop.gif"), "pics/shop.gif"},
+      {"pics\\gone.gif", t.File("pics/gone.gif"), "pics/gone.gif"},
+      {"odd\\name.gif", t.File("odd\\name.gif"), "odd\\name.gif"},
+      {"C:\\web\\shop.gif", t.File("shop.gif"), "shop.gif"},
+      {"shop.gif", t.File("shop.gif"), "shop.gif"},
+      {"/srv/pics/shop.gif", "/srv/pics/shop.gif", "/srv/pics/shop.gif"},
+  };
+  const std::string path = t.File("p.zon");
+  for (const auto& c : cases) {
+    TempFolder::Write(path, Records().T("1.22").T(kBeginBanner).T(c.item).T("").T("").I16(0).Tail().bytes);
+    LoadedProject p = LoadProjectReadOnly(path);
+    EXPECT_EQ(p.document.image_path, c.path) << c.item;
+    EXPECT_EQ(p.image_name, c.name) << c.item;
+  }
 }
 
 TEST(ProjectReadOnly, HugeFilesAreReadOnlyAsFarAsNeeded) {
@@ -392,14 +543,12 @@ TEST(ProjectReadOnly, HugeFilesAreReadOnlyAsFarAsNeeded) {
   std::string path = t.File("big.zon");
   const std::string junk(5u << 20, '\x7F');
   TempFolder::Write(path, Records().T("1.22").T(kBeginBanner).T("map.gif").T("").T("").I16(0).Tail().bytes + junk);
-  auto p = LoadProjectReadOnly(path);
-  ASSERT_TRUE(p);
-  EXPECT_TRUE(p->end_ok);
+  EXPECT_EQ(LoadProjectReadOnly(path).verdict, ProjectVerdict::Sound);
   // An unversioned file has no end item, so trailing bytes make it implausible.
   std::string unversioned = UnversionedFile() + junk;
   TempFolder::Write(path, unversioned);
-  EXPECT_FALSE(LoadProjectReadOnly(path));
-  EXPECT_FALSE(IdentifyProjectFile(path).valid);
+  EXPECT_FALSE(LoadProjectReadOnly(path).valid());
+  EXPECT_FALSE(IdentifyProjectFile(path).valid());
   EXPECT_EQ(std::filesystem::file_size(path), unversioned.size());
 }
 
@@ -422,26 +571,13 @@ TEST(ProjectReadOnly, ReadsEveryLayoutWithoutWriting) {
   for (const auto& c : cases) {
     TempFolder::Write(path, c.bytes);
     auto p = LoadProjectReadOnly(path);
-    ASSERT_TRUE(p);
-    EXPECT_EQ(p->layout, c.layout);
-    EXPECT_EQ(p->image_item, c.image_item);
-    EXPECT_EQ(p->document.image_path, t.File("map.gif"));
-    EXPECT_TRUE(p->end_ok);
-    EXPECT_EQ(p->document.store.region(1).kind, c.first_kind);
+    EXPECT_EQ(p.verdict, ProjectVerdict::Sound);
+    EXPECT_EQ(p.layout, c.layout);
+    EXPECT_EQ(p.image_item, c.image_item);
+    EXPECT_EQ(p.document.image_path, t.File("map.gif"));
+    EXPECT_EQ(p.document.store.region(1).kind, c.first_kind);
     EXPECT_EQ(TempFolder::Read(path), c.bytes);
   }
-  std::string wrong_end = Records().T("1.22").T(kBeginBanner).T("map.gif").T("").T("").I16(0)
-                              .T("").T("").I16(-1).I16(-1).T("The End").bytes;
-  TempFolder::Write(path, wrong_end);
-  auto p = LoadProjectReadOnly(path);
-  ASSERT_TRUE(p);
-  EXPECT_TRUE(p->complete);
-  EXPECT_FALSE(p->end_ok);
-  TempFolder::Write(path, wrong_end.substr(0, 8 * 128));
-  p = LoadProjectReadOnly(path);
-  ASSERT_TRUE(p);
-  EXPECT_FALSE(p->complete);
-  EXPECT_FALSE(p->end_ok);
 }
 
 }  // namespace
@@ -467,18 +603,17 @@ TEST(ProjectFixtures, SampleProjectsOpen) {
   };
   for (const auto& c : cases) {
     auto p = LoadProjectReadOnly(dir + c.name);
-    ASSERT_TRUE(p) << c.name;
-    EXPECT_EQ(p->layout, c.layout) << c.name;
-    EXPECT_TRUE(p->end_ok) << c.name;
-    EXPECT_EQ(p->document.store.count(), c.regions) << c.name;
-    EXPECT_EQ(p->document.image_path, dir + "map.gif") << c.name;
+    EXPECT_EQ(p.verdict, ProjectVerdict::Sound) << c.name;
+    EXPECT_EQ(p.layout, c.layout) << c.name;
+    EXPECT_EQ(p.document.store.count(), c.regions) << c.name;
+    EXPECT_EQ(p.document.image_path, dir + "map.gif") << c.name;
 
     TempFolder t;
     std::string copy = t.File(c.name);
     TempFolder::Write(copy, TempFolder::Read(dir + c.name));
     TempFolder::Write(t.File("map.gif"), TempFolder::Read(dir + "map.gif"));
     auto id = IdentifyProjectFile(copy);
-    EXPECT_TRUE(id.valid) << c.name;
+    EXPECT_TRUE(id.valid()) << c.name;
     EXPECT_EQ(id.converted, c.layout != ProjectLayout::Current) << c.name;
     Document doc;
     EXPECT_TRUE(ReadProjectFile(copy, doc)) << c.name;

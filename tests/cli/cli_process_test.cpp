@@ -151,7 +151,7 @@ TEST_F(CliProcess, UnreadableProjectsExitOneAndWriteNothing) {
   };
   const Case cases[] = {
       {"not_a_project.zon", std::nullopt, " is not a valid Zonemark project: "},
-      {"shop_truncated.zon", std::nullopt, " is not a valid Zonemark project: it ends before its end item"},
+      {"shop_truncated.zon", std::nullopt, " is not a valid Zonemark project: region 2 is cut short.\n"},
       {"missing.zon", std::nullopt, ": No such file or directory\n"},
       {"folder.zon", std::nullopt, ": Is a directory\n"},
       {"v112.zon", v112, " is not a valid Zonemark project: "},

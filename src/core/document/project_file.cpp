@@ -75,15 +75,25 @@ bool HasControlBytes(std::string_view s) {
 }
 
 // Reads one region's box, last vertex and vertex pairs (after its texts and
-// kind); false when an item is missing or last_vertex is out of 0..100.
-bool ReadRegionBody(ItemReader& in, RawRegion& r) {
+// kind); false when an item is missing or last_vertex is out of 0..100, with
+// what follows the region's name in `problem` when given.
+bool ReadRegionBody(ItemReader& in, RawRegion& r, std::string* problem = nullptr) {
   auto top = in.Int16(), left = in.Int16(), height = in.Int16(), width = in.Int16(), last = in.Int16();
-  if (!top || !left || !height || !width || !last) return false;
-  if (*last < 0 || *last >= kMaxVertexEntries) return false;
+  if (!top || !left || !height || !width || !last) {
+    if (problem) *problem = " is cut short";
+    return false;
+  }
+  if (*last < 0 || *last >= kMaxVertexEntries) {
+    if (problem) *problem = "'s last vertex index " + std::to_string(*last) + " is outside 0 to 100";
+    return false;
+  }
   r.top = *top, r.left = *left, r.height = *height, r.width = *width, r.last_vertex = *last;
   for (int j = 0; j <= r.last_vertex; ++j) {
     auto x = in.Int32(), y = in.Int32();
-    if (!x || !y) return false;
+    if (!x || !y) {
+      if (problem) *problem = " is cut short";
+      return false;
+    }
     r.vertices[j] = {*x, *y};
   }
   return true;
@@ -117,12 +127,13 @@ RawProject ParseCurrent(std::string_view bytes) {
     auto rurl = in.Text(), rtarget = in.Text();
     auto kind = in.Int16();
     if (!rurl || !rtarget || !kind) {
-      p.problem = cut;
+      p.problem = "region " + std::to_string(i + 1) + " is cut short or holds a text longer than its record";
       return p;
     }
     r.url = *rurl, r.target = *rtarget, r.kind = *kind;
-    if (!ReadRegionBody(in, r)) {
-      p.problem = "region " + std::to_string(i + 1) + " is cut short or has more than 101 polygon points";
+    std::string why;
+    if (!ReadRegionBody(in, r, &why)) {
+      p.problem = "region " + std::to_string(i + 1) + why;
       return p;
     }
     p.regions.push_back(std::move(r));

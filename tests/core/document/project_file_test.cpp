@@ -285,6 +285,12 @@ TEST(ProjectRead, VerdictOnCurrentFiles) {
     EXPECT_EQ(ReadProjectFile(path, doc), c.verdict == ProjectVerdict::Sound) << c.name;
     EXPECT_EQ(doc.store.count(), c.regions) << c.name;
   }
+  // The reason names what is wrong (zonemark-compile prints it).
+  EXPECT_EQ(ParseProjectBytes(cases[10].bytes, path).problem, "its region count 101 is outside 0 to 100");
+  EXPECT_EQ(ParseProjectBytes(cases[12].bytes, path).problem, "region 1's last vertex index 101 is outside 0 to 100");
+  EXPECT_EQ(ParseProjectBytes(cases[6].bytes, path).problem, "region 2 is cut short");
+  EXPECT_EQ(ParseProjectBytes(cases[7].bytes, path).problem,
+            "region 1 is cut short or holds a text longer than its record");
 }
 
 TEST(ProjectRead, RefusesImplausibleValues) {

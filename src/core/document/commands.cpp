@@ -161,6 +161,7 @@ bool DocumentCommands::RebuildDocumentView() {
     return false;
   }
   doc_.line_count = 0;
+  view_.BeginDisplayBatch();
   for (int i = 1; i <= doc_.store.count(); ++i) {
     doc_.current_region = i;
     const RegionRecord& r = doc_.store.region(i);
@@ -181,6 +182,7 @@ bool DocumentCommands::RebuildDocumentView() {
     }
   }
   doc_.current_region = -1;
+  view_.EndDisplayBatch();
   return true;
 }
 

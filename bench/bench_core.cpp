@@ -66,9 +66,9 @@ void BM_HitTest_PointerMoveWithButton(benchmark::State& state) {
 }
 BENCHMARK(BM_HitTest_PointerMoveWithButton);
 
-// Where the hit test's time goes: the winding test of HitShape::Contains
-// re-done here in three forms over the same 100 polygons. 0: as the core
-// does it (a division per edge for the wrap-around, 128-bit products);
+// The plain winding test over every side, as HitShape::Contains did it
+// before it indexed the sides by bands, in three forms over the same 100
+// polygons. 0: a division per edge for the wrap-around, 128-bit products;
 // 1: the wrap-around without the division; 2: also 64-bit products, which
 // are exact while every doubled coordinate is below 2^30 (canvas twips are
 // below 2^16).
@@ -107,7 +107,7 @@ void BM_HitTest_WindingForms(benchmark::State& state) {
   if (p.x < 0) return state.SkipWithError("no point misses every region");
   const auto x = std::int64_t(p.x), y = std::int64_t(p.y);
   const int form = int(state.range(0));
-  state.SetLabel(form == 0 ? "as the core does it" : form == 1 ? "no division" : "no division, 64-bit");
+  state.SetLabel(form == 0 ? "plain, with division" : form == 1 ? "no division" : "no division, 64-bit");
   for (auto _ : state) {
     int hit = -1;
     for (int i = 1; i <= e.doc.store.count() && hit == -1; ++i) {
@@ -119,6 +119,19 @@ void BM_HitTest_WindingForms(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HitTest_WindingForms)->Arg(0)->Arg(1)->Arg(2);
+
+// Building the 100 polygons' hit shapes (their side bands), as opening the
+// project does once and a polygon drag does for its polygon when it ends.
+void BM_HitShape_Build(benchmark::State& state) {
+  Editor& e = SharedEditor();
+  for (auto _ : state) {
+    for (int i = 1; i <= e.doc.store.count(); ++i) {
+      const auto& r = e.doc.store.region(i);
+      benchmark::DoNotOptimize(zm::HitShape::Polygon(r.vertices.data(), r.last_vertex));
+    }
+  }
+}
+BENCHMARK(BM_HitShape_Build)->Unit(benchmark::kMicrosecond);
 
 // The tiled layout: the pointer in the last cell, so 99 bounding boxes are
 // passed over before the one star that holds it is tested.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "app/canvas/pointer_shapes.h"
 
@@ -46,38 +47,52 @@ CanvasBinding::~CanvasBinding() {
   if (override_cursor_) QApplication::restoreOverrideCursor();
 }
 
+namespace {
+
+CanvasOutline BoxOutline(const OutlineShape& o, bool selected) {
+  if (!o.loaded || !o.visible) return CanvasOutline{.visible = false};  // unloaded slots compare equal
+  CanvasOutline c;
+  c.kind = o.kind == kKindCircle ? CanvasOutline::Kind::Circle : CanvasOutline::Kind::Rectangle;
+  c.x1 = o.Left;
+  c.y1 = o.Top;
+  c.x2 = o.Width;
+  c.y2 = o.Height;
+  c.colour = o.colour;
+  c.selected = selected;
+  return c;
+}
+
+CanvasOutline SideOutline(const SideLine& s, bool selected) {
+  CanvasOutline c;
+  c.kind = CanvasOutline::Kind::Side;
+  c.x1 = s.x1;
+  c.y1 = s.y1;
+  c.x2 = s.x2;
+  c.y2 = s.y2;
+  c.colour = s.colour;
+  c.visible = s.visible;
+  c.selected = selected;
+  return c;
+}
+
+bool InRange(std::int32_t k, std::pair<std::int32_t, std::int32_t> range) {
+  return range.first <= k && k <= range.second;
+}
+
+}  // namespace
+
 std::vector<CanvasOutline> CanvasBinding::OutlinesOf(const CanvasModel& model) {
   std::vector<CanvasOutline> out;
   out.reserve(kMaxRegions + model.side_lines().size());
-  for (int i = 1; i <= kMaxRegions; ++i) {
-    const OutlineShape& o = model.outline(i);
-    CanvasOutline c;
-    c.kind = o.kind == kKindCircle ? CanvasOutline::Kind::Circle : CanvasOutline::Kind::Rectangle;
-    c.x1 = o.Left;
-    c.y1 = o.Top;
-    c.x2 = o.Width;
-    c.y2 = o.Height;
-    c.colour = o.colour;
-    c.visible = o.loaded && o.visible;
-    if (!c.visible) c = CanvasOutline{.visible = false};  // unloaded slots compare equal
-    out.push_back(c);
-  }
-  for (const auto& [k, s] : model.side_lines()) {
-    CanvasOutline c;
-    c.kind = CanvasOutline::Kind::Side;
-    c.x1 = s.x1;
-    c.y1 = s.y1;
-    c.x2 = s.x2;
-    c.y2 = s.y2;
-    c.colour = s.colour;
-    c.visible = s.visible;
-    out.push_back(c);
-  }
+  const int selected = model.selected_region();
+  const auto selected_sides = model.selected_sides();
+  for (int i = 1; i <= kMaxRegions; ++i) out.push_back(BoxOutline(model.outline(i), i == selected));
+  for (const auto& [k, s] : model.side_lines()) out.push_back(SideOutline(s, InRange(k, selected_sides)));
   return out;
 }
 
 void CanvasBinding::Refresh() {
-  c_.canvas->SetOutlines(OutlinesOf(model_));
+  ReplaceOutlines();
   c_.canvas->update();
   c_.size_readout->setText(Utf8(model_.lblPosn()));
   c_.point_readout->setText(Utf8(model_.lblCoords()));
@@ -86,8 +101,71 @@ void CanvasBinding::Refresh() {
   ApplyToolButtons();
 }
 
+void CanvasBinding::ReplaceOutlines() {
+  c_.canvas->SetOutlines(OutlinesOf(model_));
+  side_keys_.clear();
+  side_keys_.reserve(model_.side_lines().size());
+  for (const auto& entry : model_.side_lines()) side_keys_.push_back(entry.first);
+  shown_selected_ = model_.selected_region();
+  shown_selected_sides_ = model_.selected_sides();
+}
+
+bool CanvasBinding::UpdateOutlines(const ChangeInfo& change) {
+  std::vector<int> regions = change.outlines;
+  std::vector<std::int32_t> sides = change.sides;
+  // A new selection changes how the old and the new selected outlines draw,
+  // even where their colours stay the same.
+  const int selected = model_.selected_region();
+  const auto selected_sides = model_.selected_sides();
+  if (selected != shown_selected_ || selected_sides != shown_selected_sides_) {
+    for (int i : {shown_selected_, selected})
+      if (i >= 1 && i <= kMaxRegions) regions.push_back(i);
+    for (auto range : {shown_selected_sides_, selected_sides})
+      for (auto it = std::lower_bound(side_keys_.begin(), side_keys_.end(), range.first);
+           it != side_keys_.end() && *it <= range.second; ++it)
+        sides.push_back(*it);
+  }
+  std::sort(regions.begin(), regions.end());
+  regions.erase(std::unique(regions.begin(), regions.end()), regions.end());
+  std::sort(sides.begin(), sides.end());
+  sides.erase(std::unique(sides.begin(), sides.end()), sides.end());
+
+  std::vector<std::pair<std::size_t, CanvasOutline>> changed;
+  std::vector<CanvasOutline> appended;
+  const std::size_t old_count = side_keys_.size();
+  for (int i : regions) {
+    if (i < 1 || i > kMaxRegions) continue;
+    changed.emplace_back(std::size_t(i - 1), BoxOutline(model_.outline(i), i == selected));
+  }
+  for (std::int32_t k : sides) {
+    const SideLine* s = model_.linPolySide(k);
+    const auto at = std::lower_bound(side_keys_.begin(), side_keys_.begin() + std::ptrdiff_t(old_count), k);
+    const bool held = at != side_keys_.begin() + std::ptrdiff_t(old_count) && *at == k;
+    if (held && s) {
+      changed.emplace_back(kMaxRegions + std::size_t(at - side_keys_.begin()), SideOutline(*s, InRange(k, selected_sides)));
+    } else if (!held && s && (side_keys_.empty() || k > side_keys_.back())) {
+      side_keys_.push_back(k);  // new sides come after all others (a polygon being entered, a project read)
+      appended.push_back(SideOutline(*s, InRange(k, selected_sides)));
+    } else if (held || s) {
+      return false;  // a side removed or put between others: the list is rebuilt
+    }
+  }
+  c_.canvas->UpdateOutlines(changed, appended);
+  shown_selected_ = selected;
+  shown_selected_sides_ = selected_sides;
+  return true;
+}
+
 void CanvasBinding::Apply(const ChangeInfo& change) {
-  if (change.what & ChangeInfo::kShapes || change.whole_canvas) c_.canvas->SetOutlines(OutlinesOf(model_));
+  const bool selection_moved =
+      model_.selected_region() != shown_selected_ || model_.selected_sides() != shown_selected_sides_;
+  if (change.whole_canvas) {
+    ReplaceOutlines();
+  } else if (change.what & ChangeInfo::kShapes || selection_moved) {
+    // A change that names no shape is compared whole.
+    const bool named = !change.outlines.empty() || !change.sides.empty() || selection_moved;
+    if (!named || !UpdateOutlines(change)) ReplaceOutlines();
+  }
   if (change.whole_canvas) c_.canvas->update();
   if (change.what & ChangeInfo::kReadouts) {
     c_.size_readout->setText(Utf8(model_.lblPosn()));

@@ -48,6 +48,11 @@ class CanvasBinding : public QObject {
 
  private:
   void Apply(const ChangeInfo& change);
+  // Hands the canvas the whole outline list again.
+  void ReplaceOutlines();
+  // Hands the canvas only the outlines the change names (and those whose
+  // selection changed); false when the list's shape changed otherwise.
+  bool UpdateOutlines(const ChangeInfo& change);
   void ApplyUrlBox();
   void ApplyPointer();
   void ApplyToolButtons();
@@ -55,6 +60,11 @@ class CanvasBinding : public QObject {
   CanvasModel& model_;
   CanvasControls c_;
   bool override_cursor_ = false;
+  // The line numbers of the side lines the canvas holds, in its order (after
+  // the region slots); and the selection it shows.
+  std::vector<std::int32_t> side_keys_;
+  int shown_selected_ = -1;
+  std::pair<std::int32_t, std::int32_t> shown_selected_sides_{1, 0};
 };
 
 }  // namespace zm::app

@@ -71,7 +71,32 @@ void PaintOutline(QPainter& p, const CanvasOutline& o) {
   }
 }
 
+// A grip: a square filled in the outline's colour, with a one-pixel border
+// that stands out against that colour (and so against the outline).
+void PaintGrip(QPainter& p, const QPoint& centre, std::uint32_t colour) {
+  const QColor fill = ColourOf(colour);
+  const QColor border = qGray(fill.rgb()) >= 128 ? QColor(Qt::black) : QColor(Qt::white);
+  const int half = CanvasWidget::kGripSize / 2;
+  const QRect square(centre.x() - half, centre.y() - half, CanvasWidget::kGripSize, CanvasWidget::kGripSize);
+  p.fillRect(square, border);
+  p.fillRect(square.adjusted(1, 1, -1, -1), fill);
+}
+
 constexpr int kMaxComposeRects = 16;
+
+// Many rectangles make one area: a region built from that many costs more
+// than the repaint it saves.
+QRegion AreaOf(const std::vector<QRect>& rects) {
+  QRegion area;
+  if (rects.size() > kMaxComposeRects) {
+    QRect all;
+    for (const QRect& r : rects) all |= r;
+    area = all;
+  } else {
+    for (const QRect& r : rects) area += r;
+  }
+  return area;
+}
 
 }  // namespace
 
@@ -111,8 +136,22 @@ QRect CanvasWidget::OutlineBounds(const CanvasOutline& o) {
   } else {
     r = BoxPixels(o);
   }
-  // Generous margin for the pen and antialiasing.
-  return r.toAlignedRect().adjusted(-2, -2, 3, 3);
+  // Generous margin for the pen and antialiasing, and for the grips.
+  const int m = o.selected ? kGripSize / 2 + 2 : 2;
+  return r.toAlignedRect().adjusted(-m, -m, m + 1, m + 1);
+}
+
+std::vector<QPoint> CanvasWidget::GripCentres(const CanvasOutline& o) {
+  if (o.kind == CanvasOutline::Kind::Side) {
+    return {QPoint(int(std::floor(o.x1 / kTwipsPerPixel)), int(std::floor(o.y1 / kTwipsPerPixel)))};
+  }
+  // The outermost pixels of the box, where its outline runs.
+  const QRectF box = BoxPixels(o);
+  const int l = int(std::floor(box.left())), t = int(std::floor(box.top()));
+  const int r = std::max(l, int(std::ceil(box.right())) - 1), b = std::max(t, int(std::ceil(box.bottom())) - 1);
+  const int mx = l + (r - l) / 2, my = t + (b - t) / 2;
+  return {QPoint(l, t), QPoint(mx, t), QPoint(r, t), QPoint(l, my),
+          QPoint(r, my), QPoint(l, b), QPoint(mx, b), QPoint(r, b)};
 }
 
 void CanvasWidget::SetPicture(const QImage& image) {
@@ -124,31 +163,64 @@ void CanvasWidget::SetPicture(const QImage& image) {
   update();
 }
 
+void CanvasWidget::Note(const CanvasOutline* before, const CanvasOutline* after, std::size_t at, Damage& damage) {
+  if (before && after && *before == *after) return;
+  // A selected outline is not in the cache: its area only repaints.
+  if (before && before->visible) {
+    damage.repaint.push_back(bounds_[at]);
+    if (!before->selected) damage.recompose.push_back(bounds_[at]);
+  }
+  if (after && after->visible) {
+    const QRect r = OutlineBounds(*after);
+    damage.repaint.push_back(r);
+    if (!after->selected) damage.recompose.push_back(r);
+  }
+  if ((before && before->selected) != (after && after->selected)) damage.selection_changed = true;
+}
+
+void CanvasWidget::Apply(const Damage& damage) {
+  if (damage.selection_changed) {
+    selected_.clear();
+    for (std::size_t i = 0; i < outlines_.size(); ++i)
+      if (outlines_[i].selected) selected_.push_back(i);
+  }
+  // Composed when shown: areas scrolled out of sight cost nothing until they return.
+  const QRegion recompose = AreaOf(damage.recompose);
+  if (!cache_.isNull() && !recompose.isEmpty()) stale_ += recompose & QRegion(rect());
+  const QRegion repaint = AreaOf(damage.repaint);
+  if (!repaint.isEmpty()) update(repaint);
+}
+
 void CanvasWidget::SetOutlines(std::vector<CanvasOutline> outlines) {
-  std::vector<QRect> changed;
-  const size_t n = std::max(outlines.size(), outlines_.size());
-  for (size_t i = 0; i < n; ++i) {
+  Damage damage;
+  const std::size_t n = std::max(outlines.size(), outlines_.size());
+  std::vector<QRect> bounds(outlines.size());
+  for (std::size_t i = 0; i < n; ++i) {
     const CanvasOutline* before = i < outlines_.size() ? &outlines_[i] : nullptr;
     const CanvasOutline* after = i < outlines.size() ? &outlines[i] : nullptr;
-    if (before && after && *before == *after) continue;
-    if (before && before->visible) changed.push_back(OutlineBounds(*before));
-    if (after && after->visible) changed.push_back(OutlineBounds(*after));
+    if (after) bounds[i] = before && *before == *after ? bounds_[i] : OutlineBounds(*after);
+    Note(before, after, i, damage);
   }
   outlines_ = std::move(outlines);
-  // Thousands of changed outlines (a new document) make one area: a region
-  // built from that many rectangles costs more than the repaint it saves.
-  QRegion dirty;
-  if (changed.size() > kMaxComposeRects) {
-    QRect all;
-    for (const QRect& r : changed) all |= r;
-    dirty = all;
-  } else {
-    for (const QRect& r : changed) dirty += r;
+  bounds_ = std::move(bounds);
+  Apply(damage);
+}
+
+void CanvasWidget::UpdateOutlines(const std::vector<std::pair<std::size_t, CanvasOutline>>& changed,
+                                  const std::vector<CanvasOutline>& appended) {
+  Damage damage;
+  for (const auto& [at, outline] : changed) {
+    if (at >= outlines_.size()) continue;
+    Note(&outlines_[at], &outline, at, damage);
+    outlines_[at] = outline;
+    bounds_[at] = OutlineBounds(outline);
   }
-  if (dirty.isEmpty()) return;
-  // Composed when shown: areas scrolled out of sight cost nothing until they return.
-  if (!cache_.isNull()) stale_ += dirty & QRegion(rect());
-  update(dirty);
+  for (const CanvasOutline& outline : appended) {
+    Note(nullptr, &outline, outlines_.size(), damage);
+    outlines_.push_back(outline);
+    bounds_.push_back(OutlineBounds(outline));
+  }
+  Apply(damage);
 }
 
 void CanvasWidget::SetPointerShape(int shape) {
@@ -187,9 +259,10 @@ void CanvasWidget::Compose(const QRect& area) {
     const QRegion rest = QRegion(area) - QRegion(image_.rect());
     for (const QRect& r : rest) p.fillRect(r, palette().color(QPalette::Window));
   }
-  for (const CanvasOutline& o : outlines_) {
-    if (!o.visible) continue;
-    if (!area.intersects(OutlineBounds(o))) continue;
+  for (std::size_t i = 0; i < outlines_.size(); ++i) {
+    const CanvasOutline& o = outlines_[i];
+    if (!o.visible || o.selected) continue;
+    if (!area.intersects(bounds_[i])) continue;
     PaintOutline(p, o);
   }
 }
@@ -217,6 +290,13 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     const QRectF source(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr);
     p.drawImage(QRectF(r), cache_, source);
   }
+  // The selected region over the copy: its outline, then its grips on top.
+  const QRect shown = event->region().boundingRect();
+  for (std::size_t i : selected_)
+    if (outlines_[i].visible && shown.intersects(bounds_[i])) PaintOutline(p, outlines_[i]);
+  for (std::size_t i : selected_)
+    if (outlines_[i].visible && shown.intersects(bounds_[i]))
+      for (const QPoint& centre : GripCentres(outlines_[i])) PaintGrip(p, centre, outlines_[i].colour);
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {

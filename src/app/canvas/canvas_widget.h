@@ -4,12 +4,16 @@
 // The picture with its outlines is kept composed in a cache at screen
 // resolution; a paint only copies from it, and only the areas whose outlines
 // changed are composed again (thousands of long polygon sides cost far more
-// than one frame to draw).
+// than one frame to draw). The selected region's outline stays out of the
+// cache: it is drawn over the copy with its grips on every paint, so moving,
+// resizing or dragging it never composes the others again.
 #pragma once
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace zm::app {
@@ -23,6 +27,9 @@ struct CanvasOutline {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   std::uint32_t colour = 0;
   bool visible = true;
+  // Part of the selected region: drawn above the others, with square grips
+  // at a box's eight resize points or at a side's starting vertex.
+  bool selected = false;
   bool operator==(const CanvasOutline&) const = default;
 };
 
@@ -37,6 +44,10 @@ class CanvasWidget : public QWidget {
 
   // Replaces the outlines; only the areas whose outlines changed repaint.
   void SetOutlines(std::vector<CanvasOutline> outlines);
+  // Replaces the outlines at some positions of outlines() and appends
+  // others; only the areas of those that changed repaint.
+  void UpdateOutlines(const std::vector<std::pair<std::size_t, CanvasOutline>>& changed,
+                      const std::vector<CanvasOutline>& appended);
   const std::vector<CanvasOutline>& outlines() const { return outlines_; }
 
   // The pointer shape by the program's number (see pointer_shapes.h).
@@ -45,8 +56,11 @@ class CanvasWidget : public QWidget {
 
   // Twips of a position in logical pixels.
   static double ToTwips(double pixels);
-  // Pixel rectangle (logical) an outline covers, pen included.
+  // Pixel rectangle (logical) an outline covers, pen (and grips) included.
   static QRect OutlineBounds(const CanvasOutline& outline);
+  // Logical pixels at whose centres a selected outline draws its grips.
+  static std::vector<QPoint> GripCentres(const CanvasOutline& outline);
+  static constexpr int kGripSize = 7;  // pixels, the border included
 
  signals:
   // buttons: 1 left, 2 right, 4 middle (the set held); shift: 1 Shift, 2 Ctrl, 4 Alt.
@@ -65,12 +79,21 @@ class CanvasWidget : public QWidget {
  private:
   // Drops the composed cache; the next paint composes what it shows.
   void InvalidateCache();
-  // Composes the picture and the outlines into the cache within `area`
-  // (logical pixels), clipped to it.
+  // Composes the picture and the outlines not selected into the cache
+  // within `area` (logical pixels), clipped to it.
   void Compose(const QRect& area);
+  // Areas to repaint, and those of them to compose again, for one change.
+  struct Damage {
+    std::vector<QRect> repaint, recompose;
+    bool selection_changed = false;
+  };
+  void Note(const CanvasOutline* before, const CanvasOutline* after, std::size_t at, Damage& damage);
+  void Apply(const Damage& damage);
 
   QImage image_;  // the picture, premultiplied for quick copies
   std::vector<CanvasOutline> outlines_;
+  std::vector<QRect> bounds_;          // OutlineBounds of each outline
+  std::vector<std::size_t> selected_;  // positions of the selected outlines
   int pointer_shape_ = 0;
   QImage cache_;        // the widget's whole area composed, at cache_dpr_
   qreal cache_dpr_ = 0;

@@ -57,6 +57,8 @@ class DocumentWiring::View : public zm::DocumentViewPort {
   void ReplayPolygonPoint(std::int32_t x, std::int32_t y, bool closing) override {
     w_.window_.canvasModel().ReplayPolygonPoint(x, y, closing);
   }
+  void BeginDisplayBatch() override { w_.window_.canvasModel().BeginChangeBatch(); }
+  void EndDisplayBatch() override { w_.window_.canvasModel().EndChangeBatch(); }
   void ResetTool(int tool, bool suppress_guide) override {
     auto& model = w_.window_.canvasModel();
     model.suppress_tool_guide = suppress_guide;

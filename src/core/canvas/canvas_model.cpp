@@ -35,9 +35,15 @@ void CanvasModel::TouchArea(const TwipsRect& r) {
   pending_.dirty.Unite(r);
 }
 
+void CanvasModel::BeginChangeBatch() { ++scope_depth_; }
+
+void CanvasModel::EndChangeBatch() {
+  if (scope_depth_ > 0 && --scope_depth_ == 0) Flush();
+}
+
 void CanvasModel::Flush() {
   if (pending_.what == 0 && !pending_.whole_canvas) return;
-  ChangeInfo info = pending_;
+  ChangeInfo info = std::move(pending_);
   pending_ = ChangeInfo{};
   if (on_changed) on_changed(info);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/canvas/hit_shape.h"
@@ -87,6 +88,11 @@ struct ChangeInfo {
   unsigned what = 0;
   bool whole_canvas = false;
   TwipsRect dirty;  // union of the old and new extents of changed shapes
+  // Which shapes changed (with repeats, in no particular order): region
+  // numbers whose outline changed and line numbers of changed side lines,
+  // so the painter updates only those.
+  std::vector<int> outlines;
+  std::vector<std::int32_t> sides;
 };
 
 // State of the main window's URL box and the browse picture beside it.
@@ -132,6 +138,11 @@ class CanvasModel {
   void DiscardPolygonInProgress();
   // The busy pointer while the program works (image loading).
   void SetBusy(bool busy);
+  // Everything changed between the two calls is reported once, at the end
+  // (rebuilding a whole document must not repaint after every point).
+  // Pairs nest.
+  void BeginChangeBatch();
+  void EndChangeBatch();
 
   // ---- tools and canvas events -------------------------------------------
   void SelectTool(int tool);
@@ -168,6 +179,11 @@ class CanvasModel {
   const SideLine* linPolySide(std::int32_t k) const;
   const std::map<std::int32_t, SideLine>& side_lines() const { return sides_; }
   const HitShape& hit_shape(int i) const { return hits_[i]; }
+  // The selected (current) region, or -1; and the line numbers of its side
+  // lines when it is a polygon (first > last when it has none). The painter
+  // draws its outline above the others, with grips.
+  int selected_region() const;
+  std::pair<std::int32_t, std::int32_t> selected_sides() const;
   int canvas_pointer() const { return canvas_pointer_; }
   bool busy() const { return busy_; }
   const std::string& lblPosn() const { return lbl_posn_; }

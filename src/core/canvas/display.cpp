@@ -41,7 +41,17 @@ const SideLine* CanvasModel::linPolySide(std::int32_t k) const {
   return it == sides_.end() ? nullptr : &it->second;
 }
 
+int CanvasModel::selected_region() const { return Live(doc_.current_region) ? doc_.current_region : -1; }
+
+std::pair<std::int32_t, std::int32_t> CanvasModel::selected_sides() const {
+  const int i = selected_region();
+  if (i == -1 || doc_.store.region(i).kind != kKindPolygon) return {1, 0};
+  const PolygonOutline& o = doc_.store.outline(i);
+  return {o.first_line, o.last_line};
+}
+
 void CanvasModel::SetOutline(int i, const OutlineShape& shape) {
+  pending_.outlines.push_back(i);
   TouchArea(BoxExtent(outlines_[i]));
   outlines_[i] = shape;
   outlines_[i].loaded = true;
@@ -50,6 +60,7 @@ void CanvasModel::SetOutline(int i, const OutlineShape& shape) {
 
 void CanvasModel::UnloadOutline(int i) {
   if (!outlines_[i].loaded) return;
+  pending_.outlines.push_back(i);
   TouchArea(BoxExtent(outlines_[i]));
   outlines_[i] = OutlineShape{};
 }
@@ -67,6 +78,7 @@ void CanvasModel::SetOutlineBox(int i, double left, double top, double width, do
 void CanvasModel::SetOutlineColour(int i, std::uint32_t colour) {
   if (!outlines_[i].loaded || outlines_[i].colour == colour) return;
   outlines_[i].colour = colour;
+  pending_.outlines.push_back(i);
   TouchArea(BoxExtent(outlines_[i]));
 }
 
@@ -77,10 +89,12 @@ void CanvasModel::SetSide(std::int32_t k, const SideLine& line) {
     if (old.x1 == line.x1 && old.y1 == line.y1 && old.x2 == line.x2 && old.y2 == line.y2 &&
         old.visible == line.visible && old.colour == line.colour)
       return;
+    pending_.sides.push_back(k);
     TouchArea(LineExtent(old));
     it->second = line;
   } else {
-    sides_.emplace(k, line);
+    pending_.sides.push_back(k);
+    sides_.emplace_hint(it, k, line);
   }
   TouchArea(LineExtent(line));
 }
@@ -88,6 +102,7 @@ void CanvasModel::SetSide(std::int32_t k, const SideLine& line) {
 void CanvasModel::UnloadSide(std::int32_t k) {
   auto it = sides_.find(k);
   if (it == sides_.end()) return;
+  pending_.sides.push_back(k);
   TouchArea(LineExtent(it->second));
   sides_.erase(it);
 }
@@ -98,6 +113,7 @@ void CanvasModel::ColourPolygonSides(int n, std::uint32_t colour) {
   for (auto it = sides_.lower_bound(o.first_line); it != sides_.end() && it->first <= o.last_line; ++it) {
     if (it->second.colour == colour) continue;
     it->second.colour = colour;
+    pending_.sides.push_back(it->first);
     TouchArea(LineExtent(it->second));
   }
 }

@@ -196,6 +196,7 @@ bool DocumentCommands::RebuildDocumentView() {
     return false;
   }
   doc_.line_count = 0;
+  view_.BeginDisplayBatch();
   for (int i = 1; i <= doc_.store.count(); ++i) {
     doc_.current_region = i;
     const RegionRecord& r = doc_.store.region(i);
@@ -216,6 +217,7 @@ bool DocumentCommands::RebuildDocumentView() {
     }
   }
   doc_.current_region = -1;
+  view_.EndDisplayBatch();
   return true;
 }
 

@@ -58,6 +58,9 @@ class DocumentViewPort {
   virtual void RebuildRegionDisplay(int i) = 0;
   // One stored polygon point, in order; `closing` for the finishing point.
   virtual void ReplayPolygonPoint(std::int32_t x, std::int32_t y, bool closing) = 0;
+  // Display changes between the two are shown once, at the end.
+  virtual void BeginDisplayBatch() {}
+  virtual void EndDisplayBatch() {}
   // Suppresses the tool guide once and selects the tool.
   virtual void ResetTool(int tool, bool suppress_guide) = 0;
   // Shows the canvas and enables the region toolbars; tlbDelete only when

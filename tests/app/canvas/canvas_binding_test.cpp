@@ -32,6 +32,8 @@ class CanvasBindingTest : public QObject {
   void polygonEntryDisablesTheToolbars();
   void cachedPaintMatchesAFreshPaintAfterEdits();
   void dragOnALargeImageBenchmark();
+  void selectedRegionShowsGrips();
+  void outlineListFollowsTheModel();
 
  private:
   void LoadWhite(int w, int h);
@@ -347,6 +349,94 @@ void CanvasBindingTest::dragOnALargeImageBenchmark() {
   }
   Release(QPoint(60, 60), Qt::LeftButton);
   QVERIFY(doc.image_dirty);
+}
+
+// The selected region shows its grips (a black border around the yellow
+// selected colour); another selection or none takes them away.
+void CanvasBindingTest::selectedRegionShowsGrips() {
+  LoadWhite(300, 200);
+  DrawRectangle(QPoint(20, 30), QPoint(80, 70), "a.html");
+  QTest::mouseClick(w_->toolButton(4), Qt::LeftButton);
+  for (QPoint at : {QPoint(150, 40), QPoint(250, 40), QPoint(200, 150)})
+    QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, at);
+  prompts_.AnswerDialog([](zm::DialogModel& m) {
+    auto& dialog = dynamic_cast<zm::AddUrlModel&>(m);
+    dialog.txtURL = "b.html";
+    dialog.Ok();
+  });
+  QTest::mouseClick(w_->canvas(), Qt::RightButton, {}, QPoint(200, 150));
+  QCOMPARE(w_->document().store.count(), 2);
+  QTest::mouseClick(w_->toolButton(1), Qt::LeftButton);
+  QCOMPARE(PixelAt(QPoint(17, 27)), QColor(Qt::white));
+
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(50, 50));
+  for (QPoint corner : {QPoint(17, 27), QPoint(82, 72), QPoint(46, 27), QPoint(17, 52)})
+    QCOMPARE(PixelAt(corner), QColor(Qt::black));
+  QCOMPARE(PixelAt(QPoint(20, 30)), QColor(255, 255, 0));
+  QCOMPARE(PixelAt(QPoint(147, 37)), QColor(Qt::white));  // the polygon is not selected
+
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(200, 60));  // the polygon
+  QCOMPARE(w_->document().current_region, 2);
+  QCOMPARE(PixelAt(QPoint(17, 27)), QColor(Qt::white));
+  for (QPoint vertex : {QPoint(150, 40), QPoint(250, 40), QPoint(200, 150)}) {
+    QCOMPARE(PixelAt(vertex + QPoint(-3, 3)), QColor(Qt::black));
+    QCOMPARE(PixelAt(vertex + QPoint(3, 3)), QColor(Qt::black));
+  }
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(280, 190));  // nothing
+  QCOMPARE(PixelAt(QPoint(147, 43)), QColor(Qt::white));
+}
+
+// The binding hands the canvas only what changed; after every kind of edit
+// the canvas holds exactly the outline list the model describes.
+void CanvasBindingTest::outlineListFollowsTheModel() {
+  LoadWhite(300, 200);
+  const zm::CanvasModel& model = w_->canvasModel();
+  auto expectSame = [&](const char* step) {
+    QVERIFY2(w_->canvas()->outlines() == zm::app::CanvasBinding::OutlinesOf(model), step);
+  };
+  auto polygon = [&](std::vector<QPoint> points, bool keep) {
+    QTest::mouseClick(w_->toolButton(4), Qt::LeftButton);
+    for (QPoint at : points) {
+      Move(at, Qt::NoButton);
+      QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, at);
+    }
+    prompts_.AnswerDialog([keep](zm::DialogModel& m) {
+      auto& dialog = dynamic_cast<zm::AddUrlModel&>(m);
+      dialog.txtURL = "p.html";
+      if (keep)
+        dialog.Ok();
+      else
+        dialog.Cancel();
+    });
+    QTest::mouseClick(w_->canvas(), Qt::RightButton, {}, points.back());
+  };
+  DrawRectangle(QPoint(20, 30), QPoint(80, 70), "a.html");
+  expectSame("rectangle");
+  polygon({QPoint(100, 20), QPoint(180, 20), QPoint(140, 90)}, true);
+  expectSame("first polygon");
+  polygon({QPoint(200, 100), QPoint(280, 100), QPoint(240, 190)}, true);
+  expectSame("second polygon");
+  polygon({QPoint(10, 150), QPoint(60, 190), QPoint(10, 190)}, false);
+  expectSame("cancelled polygon");
+  QTest::mouseClick(w_->toolButton(1), Qt::LeftButton);
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(140, 40));  // the first polygon
+  expectSame("select");
+  for (int d = 0; d <= 12; d += 4) Move(QPoint(140 + d, 40 + d), Qt::LeftButton);
+  expectSame("dragging");
+  Release(QPoint(152, 52), Qt::LeftButton);
+  expectSame("dragged");
+  QTest::mouseClick(w_->backButton(), Qt::LeftButton);
+  expectSame("to the back");
+  QTest::mouseClick(w_->frontButton(), Qt::LeftButton);
+  expectSame("to the front");
+  prompts_.AnswerMessage(zm::MessageAnswer::Yes);
+  QTest::mouseClick(w_->deleteButton(), Qt::LeftButton);
+  expectSame("deleted");
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(240, 120));  // the other polygon
+  w_->settings().selected_colour = w_->settings().standard_colour;
+  w_->canvasModel().UpdateColours();
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(50, 50));  // same colour, new selection
+  expectSame("selection in the standard colour");
 }
 
 QTEST_MAIN(CanvasBindingTest)

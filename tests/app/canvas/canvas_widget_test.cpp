@@ -57,6 +57,10 @@ class CanvasWidgetTest : public QObject {
   void sideLineJoinsItsEnds();
   void coloursHaveRedInTheLowByte();
   void onlyTheChangedOutlineRepaints();
+  void selectedOutlineShowsGrips_data();
+  void selectedOutlineShowsGrips();
+  void selectedOutlineMovesOverTheCachedOthers();
+  void updateChangesAndAppendsInPlace();
   void pointerShapes_data();
   void pointerShapes();
 };
@@ -209,6 +213,121 @@ void CanvasWidgetTest::onlyTheChangedOutlineRepaints() {
   canvas.SetOutlines(outlines);  // nothing changed: nothing repaints
   QTest::qWait(30);
   QVERIFY(canvas.painted.isEmpty());
+}
+
+// The selected region's grips: 7 x 7 squares filled in its colour with a
+// border that contrasts with it, at the eight resize points of a box (on
+// its outline's outermost pixels) or at every polygon vertex.
+void CanvasWidgetTest::selectedOutlineShowsGrips_data() {
+  QTest::addColumn<int>("kind");  // 0 rectangle, 1 circle, 2 polygon sides
+  QTest::addColumn<uint>("colour");
+  QTest::addColumn<QColor>("border");
+  QTest::addColumn<QList<QPoint>>("grips");
+  const QList<QPoint> box = {{10, 20}, {24, 20}, {39, 20}, {10, 39}, {39, 39}, {10, 59}, {24, 59}, {39, 59}};
+  QTest::newRow("rectangle, light colour: dark border") << 0 << 0x00FFFFu << QColor(Qt::black) << box;
+  QTest::newRow("rectangle, dark colour: light border") << 0 << 0x800000u << QColor(Qt::white) << box;
+  QTest::newRow("circle: its box's resize points") << 1 << 0x0000FFu << QColor(Qt::white) << box;
+  QTest::newRow("polygon: every vertex") << 2 << 0x00FFFFu << QColor(Qt::black)
+                                         << QList<QPoint>{{50, 20}, {80, 50}, {50, 80}, {20, 50}};
+}
+
+void CanvasWidgetTest::selectedOutlineShowsGrips() {
+  QFETCH(int, kind);
+  QFETCH(uint, colour);
+  QFETCH(QColor, border);
+  QFETCH(QList<QPoint>, grips);
+  CanvasWidget canvas;
+  QImage grey(100, 100, QImage::Format_RGB32);
+  grey.fill(QColor(128, 128, 128));  // neither border colour
+  canvas.SetPicture(grey);
+  std::vector<CanvasOutline> outlines;
+  if (kind < 2) {
+    outlines.push_back(Box(kind == 0 ? CanvasOutline::Kind::Rectangle : CanvasOutline::Kind::Circle, 10, 20, 30, 40,
+                           colour));
+  } else {
+    for (int k = 0; k < grips.size(); ++k) {
+      CanvasOutline side;
+      side.kind = CanvasOutline::Kind::Side;
+      side.x1 = grips[k].x() * 15;
+      side.y1 = grips[k].y() * 15;
+      side.x2 = grips[(k + 1) % grips.size()].x() * 15;
+      side.y2 = grips[(k + 1) % grips.size()].y() * 15;
+      side.colour = colour;
+      outlines.push_back(side);
+    }
+  }
+  canvas.SetOutlines(outlines);
+  const QImage plain = Grab(canvas);
+  for (CanvasOutline& o : outlines) o.selected = true;
+  canvas.SetOutlines(outlines);
+  const QImage selected = Grab(canvas);
+  const QColor fill(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+  for (const QPoint& g : grips) {
+    const QString where = QString("grip at %1,%2").arg(g.x()).arg(g.y());
+    for (QPoint corner : {QPoint(-3, -3), QPoint(3, -3), QPoint(-3, 3), QPoint(3, 3)})
+      QVERIFY2(selected.pixelColor(g + corner) == border, qPrintable(where));
+    for (QPoint inner : {QPoint(-2, -2), QPoint(2, 2), QPoint(0, 0), QPoint(-2, 2)})
+      QVERIFY2(selected.pixelColor(g + inner) == fill, qPrintable(where));
+    QVERIFY2(selected.pixelColor(g + QPoint(-4, -4)) == plain.pixelColor(g + QPoint(-4, -4)), qPrintable(where));
+    if (kind < 2)  // no grips unselected (a polygon's sides run through its grips' corners)
+      QVERIFY2(plain.pixelColor(g + QPoint(-3, -3)) == QColor(128, 128, 128), qPrintable(where));
+  }
+  // Between the grips the outline is as before, in its own colour.
+  if (kind == 0) {
+    QCOMPARE(selected.pixelColor(17, 20), fill);
+    QCOMPARE(selected.pixelColor(17, 19), QColor(128, 128, 128));
+  }
+  // Deselected: the grips go.
+  for (CanvasOutline& o : outlines) o.selected = false;
+  canvas.SetOutlines(outlines);
+  QCOMPARE(Grab(canvas), plain);
+}
+
+// Moving a selected outline repaints only its old and new places, over the
+// cached picture and other outlines, and shows what a fresh canvas shows.
+void CanvasWidgetTest::selectedOutlineMovesOverTheCachedOthers() {
+  RecordingCanvas canvas;
+  canvas.SetPicture(White(300, 300));
+  std::vector<CanvasOutline> outlines = {Box(CanvasOutline::Kind::Rectangle, 10, 10, 280, 280, 0x0000FF),
+                                         Box(CanvasOutline::Kind::Rectangle, 100, 100, 50, 50, 0x00FFFF)};
+  outlines[1].selected = true;
+  canvas.SetOutlines(outlines);
+  canvas.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+  QTest::qWait(20);
+  for (int step = 1; step <= 5; ++step) {
+    canvas.painted = QRegion();
+    outlines[1].x1 += 10 * 15;
+    canvas.SetOutlines(outlines);
+    QTRY_VERIFY(!canvas.painted.isEmpty());
+    QVERIFY(canvas.painted.boundingRect().width() < 80);
+  }
+  const QImage image = Grab(canvas);
+  QCOMPARE(image.pixelColor(100, 125), QColor(Qt::white));  // where it was
+  QCOMPARE(image.pixelColor(150, 125), QColor(255, 255, 0));  // where it is
+  QCOMPARE(image.pixelColor(10, 125), QColor(255, 0, 0));     // the other, from the cache
+  CanvasWidget fresh;
+  fresh.SetPicture(White(300, 300));
+  fresh.SetOutlines(outlines);
+  QCOMPARE(image, Grab(fresh));
+}
+
+void CanvasWidgetTest::updateChangesAndAppendsInPlace() {
+  CanvasWidget canvas;
+  canvas.SetPicture(White(200, 100));
+  std::vector<CanvasOutline> outlines = {Box(CanvasOutline::Kind::Rectangle, 10, 10, 20, 20, 0),
+                                         Box(CanvasOutline::Kind::Rectangle, 50, 10, 20, 20, 0)};
+  canvas.SetOutlines(outlines);
+  (void)Grab(canvas);  // the cache is composed
+  outlines[1].x1 = 100 * 15;
+  outlines.push_back(Box(CanvasOutline::Kind::Circle, 150, 50, 30, 30, 0x00FF00));
+  canvas.UpdateOutlines({{1, outlines[1]}}, {outlines[2]});
+  QCOMPARE(canvas.outlines(), outlines);
+  CanvasWidget fresh;
+  fresh.SetPicture(White(200, 100));
+  fresh.SetOutlines(outlines);
+  QCOMPARE(Grab(canvas), Grab(fresh));
+  QCOMPARE(Grab(canvas).pixelColor(50, 15), QColor(Qt::white));  // the old place is composed again
 }
 
 void CanvasWidgetTest::pointerShapes_data() {

@@ -2,6 +2,11 @@
 
 #include "core/canvas/hit_shape.h"
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace zm {
 namespace {
 
@@ -49,6 +54,75 @@ TEST(HitShape, LargeAndNegativeCoordinatesDoNotOverflow) {
   HitShape e = HitShape::Ellipse(-32768, -32768, 65534, 65534);
   EXPECT_TRUE(e.Contains(16383, 16383));
 }
+
+
+// The plain nonzero winding test over every side, which the banded index
+// of HitShape must answer the same as.
+bool PlainWinding(const std::vector<VertexPoint>& pts, std::int64_t x, std::int64_t y) {
+  const std::int64_t px = 2 * x + 1, py = 2 * y + 1;
+  int winding = 0;
+  const std::size_t n = pts.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const VertexPoint& a = pts[i];
+    const VertexPoint& b = pts[(i + 1) % n];
+    const std::int64_t ax = 2 * std::int64_t{a.x}, ay = 2 * std::int64_t{a.y};
+    const std::int64_t bx = 2 * std::int64_t{b.x}, by = 2 * std::int64_t{b.y};
+    const __int128 side = static_cast<__int128>(bx - ax) * (py - ay) - static_cast<__int128>(px - ax) * (by - ay);
+    if (ay <= py) {
+      if (by > py && side > 0) ++winding;
+    } else if (by <= py && side < 0) {
+      --winding;
+    }
+  }
+  return winding != 0;
+}
+
+struct RandomCase {
+  const char* name;
+  int max_vertices;
+  std::int32_t span;  // coordinates in [-span / 4, span)
+  bool zigzag;        // long sides from the top to the bottom row, as in a sawtooth
+};
+
+class HitShapeRandom : public ::testing::TestWithParam<RandomCase> {};
+
+// Random polygons, self-crossing ones included, with many shared rows and
+// columns (small spans) or wide coordinates; points on and near vertices too.
+TEST_P(HitShapeRandom, AgreesWithThePlainWindingTest) {
+  const RandomCase& c = GetParam();
+  std::mt19937 rng(20261214);
+  auto coord = [&](std::int32_t span) { return std::uniform_int_distribution<std::int32_t>(-span / 4, span - 1)(rng); };
+  for (int round = 0; round < 300; ++round) {
+    const int n = std::uniform_int_distribution<int>(1, c.max_vertices)(rng);
+    std::vector<VertexPoint> pts(n);
+    for (int k = 0; k < n; ++k) {
+      pts[k].x = coord(c.span);
+      pts[k].y = c.zigzag ? (k % 2 ? c.span - 1 - coord(4) : coord(4)) : coord(c.span);
+    }
+    if (c.zigzag) std::sort(pts.begin(), pts.end(), [](auto& a, auto& b) { return a.x < b.x; });
+    const HitShape shape = HitShape::Polygon(pts.data(), n);
+    for (int q = 0; q < 200; ++q) {
+      std::int64_t x, y;
+      if (q % 4 == 0) {  // at or beside a vertex
+        const VertexPoint& v = pts[std::uniform_int_distribution<int>(0, n - 1)(rng)];
+        x = v.x + std::uniform_int_distribution<int>(-1, 1)(rng);
+        y = v.y + std::uniform_int_distribution<int>(-1, 1)(rng);
+      } else {
+        x = coord(c.span + c.span / 4) - c.span / 8;
+        y = coord(c.span + c.span / 4) - c.span / 8;
+      }
+      ASSERT_EQ(shape.Contains(x, y), PlainWinding(pts, x, y))
+          << "round " << round << ", " << n << " vertices, point " << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HitShapeRandom,
+                         ::testing::Values(RandomCase{"FewRowsSmallGrid", 12, 8, false},
+                                           RandomCase{"ManyVerticesSmallGrid", 100, 40, false},
+                                           RandomCase{"ManyVerticesWide", 100, 1 << 28, false},
+                                           RandomCase{"Sawtooth", 100, 2000, true}),
+                         [](const ::testing::TestParamInfo<RandomCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zm

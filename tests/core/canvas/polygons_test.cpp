@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "canvas_fixture.h"
 
 namespace zm::test {
@@ -180,6 +182,57 @@ TEST_F(CanvasTest, DiscardPolygonInProgressWhenWindowCloses) {
   EXPECT_EQ(doc.line_count, 0);
   EXPECT_TRUE(model.side_lines().empty());
   EXPECT_TRUE(model.toolbars_enabled());
+}
+
+// A project's polygons replayed inside a batch are reported once, at its
+// end, naming every side line; a nested batch does not end the outer one.
+TEST_F(CanvasTest, BatchedReplayReportsOnceNamingItsSides) {
+  for (int n = 0; n < 2; ++n) {
+    RegionRecord r;
+    r.kind = kKindPolygon;
+    r.last_vertex = 3;
+    r.vertices[0] = {100 + n * 3000, 100};
+    r.vertices[1] = {2000 + n * 3000, 100};
+    r.vertices[2] = {100 + n * 3000, 2000};
+    r.vertices[3] = r.vertices[2];
+    PolygonOutline o;
+    o.vertices = r.vertices;
+    ASSERT_TRUE(doc.store.Append(r, o));
+  }
+  changes.clear();
+  model.BeginChangeBatch();
+  model.BeginChangeBatch();
+  for (int i = 1; i <= 2; ++i) {
+    doc.current_region = i;
+    const RegionRecord& r = doc.store.region(i);
+    for (int j = 0; j <= r.last_vertex; ++j) model.ReplayPolygonPoint(r.vertices[j].x, r.vertices[j].y, j == 3);
+  }
+  doc.current_region = -1;
+  model.EndChangeBatch();
+  EXPECT_TRUE(changes.empty());
+  model.EndChangeBatch();
+  ASSERT_EQ(changes.size(), 1u);
+  std::vector<std::int32_t> sides = changes[0].sides;
+  std::sort(sides.begin(), sides.end());
+  sides.erase(std::unique(sides.begin(), sides.end()), sides.end());
+  EXPECT_EQ(sides, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(model.RegionAtPoint(3500, 500), 2);
+  model.EndChangeBatch();  // an unmatched end does nothing
+  EXPECT_EQ(changes.size(), 1u);
+}
+
+// The change report names what it touched: a selection names the outline
+// or the side lines whose colour changed, and the model tells which are selected.
+TEST_F(CanvasTest, ChangesNameTheShapesAndTheSelection) {
+  AddRectangle(10 * P, 10 * P, 50 * P, 40 * P, "a.html");
+  EXPECT_EQ(model.selected_region(), -1);
+  changes.clear();
+  Click(20 * P, 20 * P);
+  ASSERT_FALSE(changes.empty());
+  EXPECT_EQ(changes.back().outlines, (std::vector<int>{1}));
+  EXPECT_TRUE(changes.back().sides.empty());
+  EXPECT_EQ(model.selected_region(), 1);
+  EXPECT_GT(model.selected_sides().first, model.selected_sides().second);  // a rectangle has none
 }
 
 }  // namespace

@@ -39,7 +39,6 @@ bool CanvasModel::StartDrawing(int kind, double x, double y) {
 
 void CanvasModel::FinishDrawing(int kind) {
   int n = doc_.store.count();
-  gesture_ = Gesture::kIdle;
   {
     // A box with no width or no height (a click with a pixel of jitter) could
     // never be seen, picked or deleted: it goes as a plain click does.
@@ -49,12 +48,15 @@ void CanvasModel::FinishDrawing(int kind) {
       UnloadOutline(n);
       hits_[n] = HitShape{};
       doc_.store.Shrink();
+      gesture_ = Gesture::kIdle;
       return;
     }
   }
   AddUrlModel dialog(doc_, prompts_);
   Flush();
+  asking_url_ = true;
   prompts_.RunDialog(dialog);
+  asking_url_ = false;
   if (dialog.outcome() != AddUrlModel::Outcome::Ok) doc_.cancel_flag = true;
   if (!doc_.cancel_flag) {
     const OutlineShape& s = outlines_[n];
@@ -72,6 +74,7 @@ void CanvasModel::FinishDrawing(int kind) {
     UnloadOutline(n);
     doc_.store.Shrink();
   }
+  gesture_ = Gesture::kIdle;  // only now: the URL question belongs to the drawing
   doc_.not_compiled = true;
 }
 

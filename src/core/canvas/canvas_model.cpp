@@ -206,6 +206,7 @@ void CanvasModel::SelectTool(int tool) {
 void CanvasModel::ResetTool(int tool) { SelectTool(tool); }
 
 void CanvasModel::AbandonGesture() {
+  if (asking_url_) return;
   Scope scope(*this);
   const int cur = doc_.current_region;
   switch (gesture_) {

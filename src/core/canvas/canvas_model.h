@@ -117,7 +117,7 @@ class CanvasModel {
   int canvas_width() const { return canvas_width_; }
   int canvas_height() const { return canvas_height_; }
   // The canvas part of clearing the document: every outline, side line and
-  // hit shape unloaded, tool -1, gesture flags false, polygon buffer emptied,
+  // hit shape unloaded, tool -1, no gesture, polygon buffer emptied,
   // toolbars enabled. Does not touch the store.
   void ResetForClearedDocument();
   // Outline (or polygon sides) and hit shape of region i from the store, in
@@ -200,7 +200,8 @@ class CanvasModel {
   // Ends whatever gesture is under way as if it had never started (the
   // window closes mid-gesture): a shape being drawn or a polygon being
   // entered is dropped, a moved, resized or dragged region goes back to
-  // where the gesture found it.
+  // where the gesture found it. Does nothing while the gesture's own URL
+  // question is open: the answer ends it.
   void AbandonGesture();
 
   int tool_value = kToolSelect;
@@ -293,6 +294,7 @@ class CanvasModel {
 
   // gesture details
   Gesture gesture_ = Gesture::kIdle;
+  bool asking_url_ = false;  // the URL question that ends a drawing is open
   std::int64_t drag_dx_ = 0, drag_dy_ = 0;
   std::int32_t start_left_ = 0, start_top_ = 0, start_width_ = 0, start_height_ = 0;
   bool capacity_refused_ = false;  // the full-store message was shown in this gesture

@@ -67,7 +67,9 @@ void CanvasModel::FinishPolygon(double x, double y) {
   } else {
     AddUrlModel dialog(doc_, prompts_);
     Flush();
+    asking_url_ = true;
     prompts_.RunDialog(dialog);
+    asking_url_ = false;
     if (dialog.outcome() != AddUrlModel::Outcome::Ok) doc_.cancel_flag = true;
   }
 

@@ -220,6 +220,29 @@ TEST_F(GestureTest, ToolChangeMidDrawingLeavesNoHalfRegion) {
   EXPECT_EQ(doc.current_region, 4);
 }
 
+// The URL question belongs to the drawing: anything that runs while it is
+// open (a timer's command, say) still finds the gesture under way.
+TEST_F(GestureTest, DrawingLastsThroughItsUrlQuestion) {
+  model.SelectTool(kToolRectangle);
+  prompts.AnswerDialog([this](DialogModel& d) {
+    EXPECT_TRUE(model.drawing_rectangle());
+    model.SelectTool(kToolSelect);
+    model.DeleteRegion();
+    model.AbandonGesture();  // not while its question is open: the drawing ends with the answer
+    auto& m = dynamic_cast<AddUrlModel&>(d);
+    m.txtURL = "asked";
+    ASSERT_TRUE(m.Ok());
+  });
+  model.CanvasPointerMoved(kButtonLeft, 0, 4000, 3000);
+  model.CanvasPointerMoved(kButtonLeft, 0, 4600, 3600);
+  model.CanvasButtonReleased(kButtonLeft, 0, 4600, 3600);
+  EXPECT_EQ(model.tool_value, kToolRectangle);
+  ASSERT_EQ(doc.store.count(), 4);
+  EXPECT_EQ(R(4).kind, kKindRectangle);
+  EXPECT_EQ(R(4).url, "asked");
+  EXPECT_FALSE(model.GestureActive());
+}
+
 class AbandonTest : public GestureTest, public ::testing::WithParamInterface<Start> {};
 
 // Closing the window mid-gesture: nothing half built stays, and whatever was

@@ -121,6 +121,9 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
   setAccessibleName(QStringLiteral("Image canvas"));
   setAccessibleDescription(QStringLiteral("The image with its hotspot regions"));
   setMouseTracking(true);  // hovering drives the pointer shape and the read-outs
+  // A click (or Tab) puts the keyboard here, so keys never go unseen to
+  // another control, such as the URL box, while the user works on the picture.
+  setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setCursor(PointerForShape(pointer_shape_));
 }

@@ -147,9 +147,9 @@ DocumentWiring::DocumentWiring(MainWindow& window, std::string command_line_path
   }
 
   window_.confirm_exit = [this] {
-    // A polygon half entered is dropped first, as a cancelled URL dialog would.
-    auto& model = window_.canvasModel();
-    if (model.polygon_in_progress) model.DiscardPolygonInProgress();
+    // Whatever is half drawn or half dragged is dropped first: the save
+    // offer must never store a half-built region.
+    window_.canvasModel().AbandonGesture();
     return commands_->ConfirmExit();
   };
 
@@ -184,8 +184,7 @@ void DocumentWiring::LoadTick() {
 }
 
 bool DocumentWiring::GestureActive() const {
-  const auto& m = window_.canvasModel();
-  return m.drawing_rectangle || m.drawing_circle || m.moving_region || m.sizing_region || m.moving_polygon;
+  return window_.canvasModel().GestureActive();
 }
 
 void DocumentWiring::RunMainButton(int index) {

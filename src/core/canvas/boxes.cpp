@@ -33,15 +33,30 @@ bool CanvasModel::StartDrawing(int kind, double x, double y) {
   s.visible = false;
   s.colour = static_cast<std::uint32_t>(settings_.standard_colour);
   SetOutline(n, s);
-  (kind == kKindRectangle ? drawing_rectangle : drawing_circle) = true;
+  gesture_ = kind == kKindRectangle ? Gesture::kDrawingRectangle : Gesture::kDrawingCircle;
   return true;
 }
 
 void CanvasModel::FinishDrawing(int kind) {
   int n = doc_.store.count();
+  {
+    // A box with no width or no height (a click with a pixel of jitter) could
+    // never be seen, picked or deleted: it goes as a plain click does.
+    const OutlineShape& s = outlines_[n];
+    const std::int64_t l = Near(s.Left), t = Near(s.Top);
+    if (Near(s.Width) <= 0 || Near(s.Height) <= 0 || Near(s.Left + s.Width) <= l || Near(s.Top + s.Height) <= t) {
+      UnloadOutline(n);
+      hits_[n] = HitShape{};
+      doc_.store.Shrink();
+      gesture_ = Gesture::kIdle;
+      return;
+    }
+  }
   AddUrlModel dialog(doc_, prompts_);
   Flush();
+  asking_url_ = true;
   prompts_.RunDialog(dialog);
+  asking_url_ = false;
   if (dialog.outcome() != AddUrlModel::Outcome::Ok) doc_.cancel_flag = true;
   if (!doc_.cancel_flag) {
     const OutlineShape& s = outlines_[n];
@@ -59,7 +74,7 @@ void CanvasModel::FinishDrawing(int kind) {
     UnloadOutline(n);
     doc_.store.Shrink();
   }
-  (kind == kKindRectangle ? drawing_rectangle : drawing_circle) = false;
+  gesture_ = Gesture::kIdle;  // only now: the URL question belongs to the drawing
   doc_.not_compiled = true;
 }
 
@@ -68,7 +83,7 @@ void CanvasModel::RectangleStep(bool finish, double x, double y) {
     FinishDrawing(kKindRectangle);
     return;
   }
-  if (!drawing_rectangle) {
+  if (gesture_ != Gesture::kDrawingRectangle) {
     StartDrawing(kKindRectangle, x, y);
     return;
   }
@@ -100,31 +115,26 @@ void CanvasModel::CircleStep(bool finish, double x, double y) {
     FinishDrawing(kKindCircle);
     return;
   }
-  if (!drawing_circle) {
+  if (gesture_ != Gesture::kDrawingCircle) {
     StartDrawing(kKindCircle, x, y);
     return;
   }
   int n = doc_.store.count();
   ShowPointReadout(Near(x), Near(y));
   std::int64_t dx = Near(x - anchor_x), dy = Near(y - anchor_y);
+  // The box is the square of half-side |m| around the centre, m being the
+  // signed larger offset, whichever way the pointer goes: up and to the left
+  // too, so the stored circle is the one drawn (never a flat ellipse box).
   std::int64_t m = std::max(dx, dy);
+  std::int64_t half = m < 0 ? -m : m;
   // The box stops growing at the largest one whose fields fit 16-bit twips.
   auto limit = [](std::int64_t anchor) { return std::max<std::int64_t>(0, std::min(kBoxMax / 2, kBoxMax - anchor)); };
+  half = std::min({half, limit(anchor_x), limit(anchor_y)});
   OutlineShape s = outlines_[n];
-  if (m < 0) {
-    double hx = std::min<double>(anchor_x - x, double(limit(anchor_x)));
-    double hy = std::min<double>(anchor_y - y, double(limit(anchor_y)));
-    s.Left = anchor_x - hx;
-    s.Width = 2 * hx;
-    s.Top = anchor_y - hy;
-    s.Height = 2 * hy;
-  } else {
-    m = std::min({m, limit(anchor_x), limit(anchor_y)});
-    s.Width = double(2 * m);
-    s.Left = double(anchor_x - m);
-    s.Height = double(2 * m);
-    s.Top = double(anchor_y - m);
-  }
+  s.Width = double(2 * half);
+  s.Left = double(anchor_x - half);
+  s.Height = double(2 * half);
+  s.Top = double(anchor_y - half);
   s.visible = true;
   SetOutline(n, s);
   ShowSizeReadout(Near(s.Width), Near(s.Height));
@@ -132,9 +142,9 @@ void CanvasModel::CircleStep(bool finish, double x, double y) {
 
 void CanvasModel::MoveStep(double x, double y) {
   int cur = doc_.current_region;
-  if (!moving_region) {
+  if (gesture_ != Gesture::kMoving) {
     if (cur != -1 && RegionAtPoint(x, y) == cur) {
-      moving_region = true;
+      gesture_ = Gesture::kMoving;
       anchor_x = static_cast<std::int32_t>(Near(x));
       anchor_y = static_cast<std::int32_t>(Near(y));
       start_left_ = doc_.store.region(cur).left;
@@ -194,8 +204,12 @@ void CanvasModel::ResizeRectangle(int handle, std::int64_t dx, std::int64_t dy) 
   OutlineShape s = outlines_[cur];
   const std::int64_t L0 = start_left_, T0 = start_top_, W0 = start_width_, H0 = start_height_;
   const std::int64_t MIN = kResizeMinimum;
+  // A top or left edge dragged past the image stops at its edge, and the
+  // opposite edge stays where it was (the box grows by what the edge gained).
+  if (handle == 0 || handle == 4 || handle == 5) dy = std::max(dy, -T0);
+  if (handle == 2 || handle == 4 || handle == 6) dx = std::max(dx, -L0);
   auto at_least = [MIN](std::int64_t v) { return double(v < MIN ? MIN : v); };
-  // Top edge with the corner rule: no test against the canvas top.
+  // A moving top (left) edge: below the minimum only the size is held.
   auto corner_top = [&](std::int64_t H, std::int64_t T) {
     if (H < MIN) {
       s.Height = double(MIN);
@@ -213,29 +227,15 @@ void CanvasModel::ResizeRectangle(int handle, std::int64_t dx, std::int64_t dy) 
     }
   };
   switch (handle) {
-    case 0: {
-      std::int64_t H = H0 - dy, T = T0 + dy;
-      if (T < 0) s.Top = 0;
-      else if (H < MIN) s.Height = double(MIN);
-      else {
-        s.Top = double(T);
-        s.Height = double(H);
-      }
+    case 0:
+      corner_top(H0 - dy, T0 + dy);
       break;
-    }
     case 1:
       s.Height = at_least(H0 + dy);
       break;
-    case 2: {
-      std::int64_t W = W0 - dx, L = L0 + dx;
-      if (L < 0) s.Left = 0;
-      else if (W < MIN) s.Width = double(MIN);
-      else {
-        s.Width = double(W);
-        s.Left = double(L);
-      }
+    case 2:
+      corner_left(W0 - dx, L0 + dx);
       break;
-    }
     case 3:
       s.Width = at_least(W0 + dx);
       break;

@@ -174,8 +174,7 @@ void CanvasModel::ResetForClearedDocument() {
   while (!sides_.empty()) UnloadSide(sides_.begin()->first);
   if (tool_value != kToolNone) Touch(ChangeInfo::kTool);
   tool_value = kToolNone;
-  drawing_rectangle = drawing_circle = polygon_in_progress = false;
-  moving_region = sizing_region = moving_polygon = false;
+  gesture_ = Gesture::kIdle;
   resize_handle = -1;
   capacity_refused_ = false;
   new_vertices_.fill(VertexPoint{});
@@ -191,7 +190,9 @@ void CanvasModel::SelectTool(int tool) {
   Scope scope(*this);
   if (!doc_.image_loaded) return;
   if (tool < kToolSelect || tool > kToolPolygon) return;
-  if (polygon_in_progress || !toolbars_enabled_) return;  // the toolbars are disabled then
+  // A tool chosen mid-gesture (a key press on a focused tool button while the
+  // mouse drags) would strand the gesture: it is ignored until the release.
+  if (GestureActive() || !toolbars_enabled_) return;
   if (tool_value != tool) Touch(ChangeInfo::kTool);
   tool_value = tool;
   if (settings_.show_tips == 0 && !suppress_tool_guide && show_tool_guide) {
@@ -210,6 +211,62 @@ void CanvasModel::SelectTool(int tool) {
 
 void CanvasModel::ResetTool(int tool) { SelectTool(tool); }
 
+void CanvasModel::AbandonGesture() {
+  if (asking_url_) return;
+  Scope scope(*this);
+  const int cur = doc_.current_region;
+  switch (gesture_) {
+    case Gesture::kIdle:
+      return;
+    case Gesture::kDrawingRectangle:
+    case Gesture::kDrawingCircle: {
+      const int n = doc_.store.count();
+      UnloadOutline(n);
+      hits_[n] = HitShape{};
+      doc_.store.Shrink();
+      break;
+    }
+    case Gesture::kPolygonEntry:
+      DiscardPolygonInProgress();
+      break;
+    case Gesture::kMoving:
+      // Every move step is committed, so the start goes back into the store too.
+      if (Live(cur) && outlines_[cur].loaded) {
+        const OutlineShape& o = outlines_[cur];
+        SetOutlineBox(cur, start_left_, start_top_, o.Width, o.Height);
+        CommitGeometry();
+      }
+      break;
+    case Gesture::kResizing:
+      // The store still holds the box the resize started from.
+      if (Live(cur) && outlines_[cur].loaded) {
+        const RegionRecord& r = doc_.store.region(cur);
+        SetOutlineBox(cur, r.left, r.top, r.width, r.height);
+      }
+      break;
+    case Gesture::kPolygonDrag:
+      // The sides go back to where the drag found them; the store and the
+      // hit shape change only when a drag ends.
+      if (Live(cur) && doc_.store.region(cur).kind == kKindPolygon) {
+        const PolygonOutline& o = doc_.store.outline(cur);
+        std::size_t e = 0;
+        for (std::int32_t k = o.first_line; k <= o.last_line && e < drag_sides_.size(); ++k) {
+          const SideLine* side = linPolySide(k);
+          if (!side) continue;
+          const SavedSide& d = drag_sides_[e++];
+          SideLine back = *side;
+          back.x1 = double(d.x1);
+          back.y1 = double(d.y1);
+          back.x2 = double(d.x2);
+          back.y2 = double(d.y2);
+          SetSide(k, back);
+        }
+      }
+      break;
+  }
+  gesture_ = Gesture::kIdle;
+}
+
 // ---- canvas events ---------------------------------------------------------------
 
 void CanvasModel::CanvasPointerMoved(int buttons, int /*shift*/, double x, double y) {
@@ -226,18 +283,18 @@ void CanvasModel::CanvasPointerMoved(int buttons, int /*shift*/, double x, doubl
       case kToolSelect: {
         int hit = RegionAtPoint(x, y);
         int cur = doc_.current_region;
-        if (moving_region) {
+        if (gesture_ == Gesture::kMoving) {
           MoveStep(x, y);
-        } else if (moving_polygon) {
+        } else if (gesture_ == Gesture::kPolygonDrag) {
           DragPolygonStep(x, y);
-        } else if (sizing_region) {
+        } else if (gesture_ == Gesture::kResizing) {
           ResizeStep(resize_handle, x, y);
         } else if (hit != -1 && hit == cur) {
           int kind = doc_.store.region(cur).kind;
           if (kind == kKindRectangle || kind == kKindCircle) {
             resize_handle = HandleAtPoint(cur, x, y);
             if (resize_handle != -1) {
-              sizing_region = true;
+              gesture_ = Gesture::kResizing;
               BeginResize();
               anchor_x = static_cast<std::int32_t>(Near(x));
               anchor_y = static_cast<std::int32_t>(Near(y));
@@ -291,7 +348,7 @@ void CanvasModel::CanvasPointerMoved(int buttons, int /*shift*/, double x, doubl
     }
     case kToolPolygon:
       ShowPointReadout(Near(x), Near(y));
-      if (polygon_in_progress) {
+      if (gesture_ == Gesture::kPolygonEntry) {
         auto it = sides_.find(doc_.line_count);
         if (it != sides_.end()) {
           SideLine line = it->second;
@@ -321,24 +378,21 @@ void CanvasModel::CanvasButtonReleased(int button, int /*shift*/, double x, doub
     capacity_refused_ = false;
     switch (tool_value) {
       case kToolSelect:
-        if (moving_polygon) {
+        if (gesture_ == Gesture::kPolygonDrag) {
           FinishPolygonDrag();
-          moving_polygon = false;
-        } else if (moving_region) {
+          gesture_ = Gesture::kIdle;
+        } else if (gesture_ == Gesture::kMoving || gesture_ == Gesture::kResizing) {
           CommitGeometry();
-          moving_region = false;
-        } else if (sizing_region) {
-          CommitGeometry();
-          sizing_region = false;
+          gesture_ = Gesture::kIdle;
         } else {
           ClickSelect(x, y);
         }
         break;
       case kToolRectangle:
-        if (drawing_rectangle) RectangleStep(true, x, y);
+        if (gesture_ == Gesture::kDrawingRectangle) RectangleStep(true, x, y);
         break;
       case kToolCircle:
-        if (drawing_circle) CircleStep(true, x, y);
+        if (gesture_ == Gesture::kDrawingCircle) CircleStep(true, x, y);
         break;
       case kToolPolygon:
         AddPolygonVertex(x, y, false);
@@ -351,7 +405,7 @@ void CanvasModel::CanvasButtonReleased(int button, int /*shift*/, double x, doub
       case kToolSelect:
         // A right click in the middle of a move or resize would change the
         // region the drag applies to; it is ignored until the drag ends.
-        if (!moving_region && !sizing_region && !moving_polygon) RightClickInfo(x, y);
+        if (!GestureActive()) RightClickInfo(x, y);
         break;
       case kToolPolygon:
         AddPolygonVertex(x, y, true);

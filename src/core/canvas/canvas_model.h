@@ -123,7 +123,7 @@ class CanvasModel {
   int canvas_width() const { return canvas_width_; }
   int canvas_height() const { return canvas_height_; }
   // The canvas part of clearing the document: every outline, side line and
-  // hit shape unloaded, tool -1, gesture flags false, polygon buffer emptied,
+  // hit shape unloaded, tool -1, no gesture, polygon buffer emptied,
   // toolbars enabled. Does not touch the store.
   void ResetForClearedDocument();
   // Outline (or polygon sides) and hit shape of region i from the store, in
@@ -193,13 +193,34 @@ class CanvasModel {
   bool toolbars_enabled() const { return toolbars_enabled_; }
 
   // ---- tool and gesture state ---------------------------------------------
+  // The canvas is in exactly one gesture at a time; one value holds it so no
+  // half-ended gesture can linger beside another.
+  enum class Gesture {
+    kIdle,
+    kDrawingRectangle,
+    kDrawingCircle,
+    kMoving,
+    kResizing,
+    kPolygonEntry,  // a polygon has its first vertex and is not finished
+    kPolygonDrag,
+  };
+  Gesture gesture() const { return gesture_; }
+  // While any gesture lasts, tool changes and commands are ignored.
+  bool GestureActive() const { return gesture_ != Gesture::kIdle; }
+  bool drawing_rectangle() const { return gesture_ == Gesture::kDrawingRectangle; }
+  bool drawing_circle() const { return gesture_ == Gesture::kDrawingCircle; }
+  bool polygon_in_progress() const { return gesture_ == Gesture::kPolygonEntry; }
+  bool moving_region() const { return gesture_ == Gesture::kMoving; }
+  bool sizing_region() const { return gesture_ == Gesture::kResizing; }
+  bool moving_polygon() const { return gesture_ == Gesture::kPolygonDrag; }
+  // Ends whatever gesture is under way as if it had never started (the
+  // window closes mid-gesture): a shape being drawn or a polygon being
+  // entered is dropped, a moved, resized or dragged region goes back to
+  // where the gesture found it. Does nothing while the gesture's own URL
+  // question is open: the answer ends it.
+  void AbandonGesture();
+
   int tool_value = kToolSelect;
-  bool drawing_rectangle = false;
-  bool drawing_circle = false;
-  bool polygon_in_progress = false;
-  bool moving_region = false;
-  bool sizing_region = false;
-  bool moving_polygon = false;
   int resize_handle = -1;
   std::int32_t anchor_x = 0, anchor_y = 0;
   int cursor_value = kPointerCustom;
@@ -288,6 +309,8 @@ class CanvasModel {
   bool toolbars_enabled_ = true;
 
   // gesture details
+  Gesture gesture_ = Gesture::kIdle;
+  bool asking_url_ = false;  // the URL question that ends a drawing is open
   std::int64_t drag_dx_ = 0, drag_dy_ = 0;
   std::int32_t start_left_ = 0, start_top_ = 0, start_width_ = 0, start_height_ = 0;
   bool capacity_refused_ = false;  // the full-store message was shown in this gesture

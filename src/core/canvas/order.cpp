@@ -10,7 +10,7 @@ constexpr const char* kDeleteTitle = "Confirm Hotspot Delete";
 
 void CanvasModel::BringToFront() {
   Scope scope(*this);
-  if (polygon_in_progress || !toolbars_enabled_) return;
+  if (GestureActive() || !toolbars_enabled_) return;
   if (settings_.show_tips == 0 && show_tool_guide) {
     Flush();
     show_tool_guide(kGuideFront);
@@ -29,7 +29,7 @@ void CanvasModel::BringToFront() {
 
 void CanvasModel::SendToBack() {
   Scope scope(*this);
-  if (polygon_in_progress || !toolbars_enabled_) return;
+  if (GestureActive() || !toolbars_enabled_) return;
   if (settings_.show_tips == 0 && show_tool_guide) {
     Flush();
     show_tool_guide(kGuideBack);
@@ -49,7 +49,7 @@ void CanvasModel::SendToBack() {
 
 void CanvasModel::DeleteRegion() {
   Scope scope(*this);
-  if (polygon_in_progress || !toolbars_enabled_) return;
+  if (GestureActive() || !toolbars_enabled_) return;
   if (settings_.show_tips == 0 && show_tool_guide) {
     Flush();
     show_tool_guide(kGuideDelete);

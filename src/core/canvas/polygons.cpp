@@ -16,7 +16,7 @@ SideLine PointSide(std::int32_t x, std::int32_t y, std::uint32_t colour) {
 void CanvasModel::AddPolygonVertex(double x, double y, bool closing) {
   const std::int32_t xi = VertexCoord(x), yi = VertexCoord(y);
   const std::uint32_t colour = static_cast<std::uint32_t>(settings_.standard_colour);
-  if (!polygon_in_progress) {
+  if (gesture_ != Gesture::kPolygonEntry) {
     if (doc_.store.count() >= kMaxRegions) {
       ShowCapacityMessage(kRegionsFullText);
       return;
@@ -32,7 +32,7 @@ void CanvasModel::AddPolygonVertex(double x, double y, bool closing) {
     hits_[i] = HitShape{};
     UnloadOutline(i);
     SetSide(doc_.line_count, PointSide(xi, yi, colour));
-    polygon_in_progress = true;
+    gesture_ = Gesture::kPolygonEntry;
     SetToolbarsEnabled(false);
     return;
   }
@@ -67,7 +67,9 @@ void CanvasModel::FinishPolygon(double x, double y) {
   } else {
     AddUrlModel dialog(doc_, prompts_);
     Flush();
+    asking_url_ = true;
     prompts_.RunDialog(dialog);
+    asking_url_ = false;
     if (dialog.outcome() != AddUrlModel::Outcome::Ok) doc_.cancel_flag = true;
   }
 
@@ -88,21 +90,21 @@ void CanvasModel::FinishPolygon(double x, double y) {
     hits_[i] = HitShape{};
     doc_.store.Shrink();
   }
-  polygon_in_progress = false;
+  gesture_ = Gesture::kIdle;
   doc_.not_compiled = true;
   SetToolbarsEnabled(true);
 }
 
 void CanvasModel::DiscardPolygonInProgress() {
   Scope scope(*this);
-  if (!polygon_in_progress) return;
+  if (gesture_ != Gesture::kPolygonEntry) return;
   const int i = doc_.store.count();
   const PolygonOutline& o = doc_.store.outline(i);
   for (std::int32_t k = o.first_line; k <= doc_.line_count; ++k) UnloadSide(k);
   doc_.line_count = o.first_line - 1;
   hits_[i] = HitShape{};
   doc_.store.Shrink();
-  polygon_in_progress = false;
+  gesture_ = Gesture::kIdle;
   SetToolbarsEnabled(true);
 }
 
@@ -112,7 +114,7 @@ void CanvasModel::ReplayPolygonPoint(std::int32_t x, std::int32_t y, bool closin
   if (!Live(i)) return;
   const std::uint32_t colour = static_cast<std::uint32_t>(settings_.standard_colour);
   PolygonOutline& o = doc_.store.outline(i);
-  if (!polygon_in_progress) {
+  if (gesture_ != Gesture::kPolygonEntry) {
     ++doc_.line_count;
     o.first_line = doc_.line_count;
     o.last_line = doc_.line_count;
@@ -120,7 +122,7 @@ void CanvasModel::ReplayPolygonPoint(std::int32_t x, std::int32_t y, bool closin
     new_vertices_[0] = {x, y};
     UnloadOutline(i);
     SetSide(doc_.line_count, PointSide(x, y, colour));
-    polygon_in_progress = true;
+    gesture_ = Gesture::kPolygonEntry;
     return;
   }
   if (closing) {
@@ -136,7 +138,7 @@ void CanvasModel::ReplayPolygonPoint(std::int32_t x, std::int32_t y, bool closin
     BuildPolygonHit(i, new_vertices_.data(), new_last_vertex_);
     doc_.store.region(i).last_vertex = static_cast<std::int16_t>(new_last_vertex_);
     o.last_vertex = static_cast<std::int16_t>(new_last_vertex_);
-    polygon_in_progress = false;
+    gesture_ = Gesture::kIdle;
     return;
   }
   if (new_last_vertex_ + 1 >= kMaxVertexEntries - 1) return;  // a loader never sends more
@@ -162,7 +164,7 @@ void CanvasModel::DragPolygonStep(double x, double y) {
   const int i = doc_.current_region;
   if (!Live(i) || doc_.store.region(i).kind != kKindPolygon) return;
   const PolygonOutline& o = doc_.store.outline(i);
-  if (!moving_polygon) {
+  if (gesture_ != Gesture::kPolygonDrag) {
     drag_sides_.clear();
     for (std::int32_t k = o.first_line; k <= o.last_line; ++k) {
       const SideLine* s = linPolySide(k);
@@ -173,7 +175,7 @@ void CanvasModel::DragPolygonStep(double x, double y) {
     anchor_y = static_cast<std::int32_t>(Near(y));
     drag_dx_ = drag_dy_ = 0;
     ShowPointReadout(Near(x), Near(y));
-    moving_polygon = true;
+    gesture_ = Gesture::kPolygonDrag;
   } else {
     drag_dx_ = Near(x - anchor_x);
     drag_dy_ = Near(y - anchor_y);

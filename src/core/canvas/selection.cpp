@@ -127,7 +127,8 @@ void CanvasModel::RightClickInfo(double x, double y) {
 
 void CanvasModel::BrowseForUrl() {
   Scope scope(*this);
-  if (doc_.current_region == -1 || !url_box_.enabled) return;
+  // Its file dialog would swallow the release that ends a drag.
+  if (doc_.current_region == -1 || !url_box_.enabled || GestureActive()) return;
   Flush();
   auto chosen = prompts_.FileDialog(LinkedPageDialog(""));
   if (!chosen || chosen->file_name.empty()) return;

@@ -32,30 +32,78 @@ TEST_P(DrawTest, StoresBoxOfTheOutline) {
   EXPECT_EQ(r.target, "_top");
   EXPECT_TRUE(doc.not_compiled);
   EXPECT_TRUE(doc.image_dirty);
-  EXPECT_FALSE(model.drawing_rectangle || model.drawing_circle);
+  EXPECT_FALSE(model.drawing_rectangle() || model.drawing_circle());
   const OutlineShape& o = model.outline(1);
   EXPECT_TRUE(o.visible || c.stored.width == 0);
   EXPECT_EQ(o.colour, 0u);
   EXPECT_EQ(doc.current_region, -1);  // a new region is not selected
 }
 
+// Up-left circles take the same square box as the other three directions
+// (half-side = the signed larger offset), so the stored circle is the drawn one.
 INSTANTIATE_TEST_SUITE_P(
     Gestures, DrawTest,
     ::testing::Values(
         DrawCase{"RectDownRight", kToolRectangle, {{300, 450}, {1200, 900}, {1500, 1050}}, {300, 450, 1200, 600}},
         DrawCase{"RectUpLeft", kToolRectangle, {{1500, 1500}, {600.4, 900.6}}, {600, 901, 900, 599}},
-        DrawCase{"RectNoStretch", kToolRectangle, {{300, 300}}, {300, 300, 0, 0}},
+        DrawCase{"RectOnePixel", kToolRectangle, {{6000, 4500}, {5985, 4485}}, {5985, 4485, 15, 15}},
         DrawCase{"RectPastEdgeClamped", kToolRectangle, {{5000, 4000}, {90000, 90000}}, {5000, 4000, 1000, 500}},
         DrawCase{"CircleDownRight", kToolCircle, {{1000, 1000}, {1120, 1040}}, {880, 880, 240, 240}},
-        DrawCase{"CircleUpLeft", kToolCircle, {{1000, 1000}, {880, 960}}, {880, 960, 240, 80}},
+        DrawCase{"CircleUpLeft", kToolCircle, {{1000, 1000}, {880, 960}}, {960, 960, 80, 80}},
+        DrawCase{"CircleUpLeftFiftyByFifteenPixels", kToolCircle, {{3000, 3000}, {2250, 2775}}, {2775, 2775, 450, 450}},
+        DrawCase{"CircleUpLeftSteep", kToolCircle, {{3000, 3000}, {2985, 1500}}, {2985, 2985, 30, 30}},
         DrawCase{"CircleOneNegative", kToolCircle, {{1000, 1000}, {1100, 700}}, {900, 900, 200, 200}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct EmptyDrawCase {
+  const char* name;
+  int tool;
+  std::vector<std::pair<double, double>> moves;
+};
+
+class EmptyDrawTest : public CanvasTest, public ::testing::WithParamInterface<EmptyDrawCase> {};
+
+// A box with no width or no height at the release (a click with a pixel of
+// jitter, a drag back to the anchor) is dropped as a plain click is: no URL
+// question, nothing stored, nothing marked.
+TEST_P(EmptyDrawTest, IsDiscardedLikeAPlainClick) {
+  const EmptyDrawCase& c = GetParam();
+  AddRectangle(4500, 3000, 5400, 3900, "kept");
+  doc.image_dirty = doc.not_compiled = false;
+  model.SelectTool(c.tool);
+  Drag(c.moves);
+  EXPECT_EQ(doc.store.count(), 1);
+  EXPECT_EQ(prompts.log().size(), 1u);
+  EXPECT_FALSE(doc.not_compiled);
+  EXPECT_FALSE(doc.image_dirty);
+  EXPECT_FALSE(model.GestureActive());
+  EXPECT_FALSE(model.outline(2).loaded);
+  EXPECT_EQ(model.RegionAtPoint(c.moves.front().first, c.moves.front().second), -1);
+  // The next drawing takes the freed slot.
+  AnswerUrl("next");
+  Drag({{300, 300}, {600, 600}});
+  ASSERT_EQ(doc.store.count(), 2);
+  EXPECT_EQ(R(2).kind, c.tool);
+  EXPECT_EQ(R(2).url, "next");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, EmptyDrawTest,
+    ::testing::Values(EmptyDrawCase{"RectNoStretch", kToolRectangle, {{300, 300}}},
+                      EmptyDrawCase{"RectJitterRight", kToolRectangle, {{6000, 4500}, {6015, 4500}}},
+                      EmptyDrawCase{"RectJitterDown", kToolRectangle, {{1500, 1500}, {1500, 1515}}},
+                      EmptyDrawCase{"RectFlatDrag", kToolRectangle, {{1500, 1500}, {3000, 1500}}},
+                      EmptyDrawCase{"RectBackToAnchor", kToolRectangle, {{1500, 1500}, {2000, 2000}, {1500, 1500}}},
+                      EmptyDrawCase{"RectSubTwip", kToolRectangle, {{1500, 1500}, {1500.4, 1800}}},
+                      EmptyDrawCase{"CircleNoStretch", kToolCircle, {{1500, 1500}}},
+                      EmptyDrawCase{"CircleJitterLeft", kToolCircle, {{1500, 1500}, {1485, 1500}}},
+                      EmptyDrawCase{"CircleJitterUp", kToolCircle, {{1500, 1500}, {1500, 1485}}},
+                      EmptyDrawCase{"CircleBackToAnchor", kToolCircle, {{1500, 1500}, {2000, 2000}, {1500, 1500}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A circle of a flat box (from a stored project) answers as the ellipse.
 TEST_F(CanvasTest, FlatCircleHitsAsEllipse) {
-  model.SelectTool(kToolCircle);
-  AnswerUrl("c");
-  Drag({{1000, 1000}, {880, 960}});
-  model.SelectTool(kToolSelect);
+  StoreCircle(880, 960, 240, 80);
   EXPECT_EQ(model.RegionAtPoint(900, 1000), 1);
   EXPECT_EQ(model.RegionAtPoint(1000, 955), -1);
 }
@@ -109,7 +157,7 @@ TEST_F(CanvasTest, HundredthRegionIsTheLast) {
   model.CanvasButtonReleased(kButtonLeft, 0, 300, 300);
   model.SelectTool(kToolPolygon);
   Click(300, 300);
-  EXPECT_FALSE(model.polygon_in_progress);
+  EXPECT_FALSE(model.polygon_in_progress());
   EXPECT_EQ(prompts.log().size(), 3u);
   EXPECT_TRUE(model.toolbars_enabled());
 }
@@ -132,13 +180,13 @@ TEST_P(MoveTest, MovesCommitAtEveryStep) {
   Click(1500, 1500);
   doc.image_dirty = false;
   model.CanvasPointerMoved(kButtonLeft, 0, 1500, 1500);  // starts the move
-  EXPECT_TRUE(model.moving_region);
+  EXPECT_TRUE(model.moving_region());
   EXPECT_TRUE(doc.image_dirty);
   model.CanvasPointerMoved(kButtonLeft, 0, c.to.first, c.to.second);
   EXPECT_EQ(R(1).left, c.left);  // the store follows during the move
   EXPECT_EQ(R(1).top, c.top);
   model.CanvasButtonReleased(kButtonLeft, 0, c.to.first, c.to.second);
-  EXPECT_FALSE(model.moving_region);
+  EXPECT_FALSE(model.moving_region());
   EXPECT_EQ(doc.current_region, 1);
   EXPECT_EQ(model.outline(1).Left, c.left);
   EXPECT_EQ(model.RegionAtPoint(c.left + 10, c.top + R(1).height / 2), 1);
@@ -166,7 +214,7 @@ TEST_P(RectResizeTest, FollowsHandleTableAndCommitsAtRelease) {
   AddRectangle(1500, 1500, 3000, 2700, "r");  // 1500 x 1200
   Click(2000, 2000);
   model.CanvasPointerMoved(kButtonLeft, 0, c.grab.first, c.grab.second);
-  ASSERT_TRUE(model.sizing_region);
+  ASSERT_TRUE(model.sizing_region());
   model.CanvasPointerMoved(kButtonLeft, 0, c.to.first, c.to.second);
   const OutlineShape& o = model.outline(1);
   EXPECT_EQ(o.Left, c.outline.left);
@@ -175,7 +223,7 @@ TEST_P(RectResizeTest, FollowsHandleTableAndCommitsAtRelease) {
   EXPECT_EQ(o.Height, c.outline.height);
   EXPECT_EQ(R(1).width, 1500);  // the store keeps the old box until the release
   model.CanvasButtonReleased(kButtonLeft, 0, c.to.first, c.to.second);
-  EXPECT_FALSE(model.sizing_region);
+  EXPECT_FALSE(model.sizing_region());
   EXPECT_EQ(R(1).left, c.outline.left);
   EXPECT_EQ(R(1).top, c.outline.top);
   EXPECT_EQ(R(1).width, c.outline.width);
@@ -188,7 +236,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ResizeCase{"Right", {2990, 2000}, {3590, 2500}, {1500, 1500, 2100, 1200}},
                       ResizeCase{"Left", {1510, 2000}, {1210, 2000}, {1200, 1500, 1800, 1200}},
                       ResizeCase{"Bottom", {2000, 2690}, {2000, 2090}, {1500, 1500, 1500, 600}},
-                      ResizeCase{"TopAboveCanvasSetsTopOnly", {2000, 1510}, {2000, -500}, {1500, 0, 1500, 1200}},
+                      // Past the image's top or left edge the edge stops there and the opposite one stays.
+                      ResizeCase{"TopAboveCanvasKeepsBottom", {2000, 1510}, {2000, -500}, {1500, 0, 1500, 2700}},
+                      ResizeCase{"LeftPastCanvasKeepsRight", {1510, 2000}, {-900, 2000}, {0, 1500, 3000, 1200}},
+                      ResizeCase{"TopLeftCornerPastCanvas", {1510, 1510}, {0, 0}, {0, 0, 3000, 2700}},
+                      ResizeCase{"TopRightCornerPastTop", {2990, 1510}, {3490, -40}, {1500, 0, 2000, 2700}},
+                      ResizeCase{"BottomLeftCornerPastLeft", {1510, 2690}, {-1, 2990}, {0, 1500, 3000, 1500}},
+                      ResizeCase{"TopToTheEdgeExactly", {2000, 1510}, {2000, 10}, {1500, 0, 1500, 2700}},
                       ResizeCase{"TopBelowMinimumSetsHeightOnly", {2000, 1510}, {2000, 2600}, {1500, 1500, 1500, 300}},
                       ResizeCase{"RightBelowMinimum", {2990, 2000}, {1000, 2000}, {1500, 1500, 300, 1200}},
                       ResizeCase{"TopLeftCorner", {1510, 1510}, {1010, 1210}, {1000, 1200, 2000, 1500}},
@@ -199,7 +253,7 @@ TEST_F(CanvasTest, CircleResizeIsSymmetricAndStaysStrictlyInside) {
   AddCircle(3000, 2250, 600, "c");  // box 2400,1650 1200 x 1200
   Click(3000, 2250);
   model.CanvasPointerMoved(kButtonLeft, 0, 3590, 2250);  // right edge zone
-  ASSERT_TRUE(model.sizing_region);
+  ASSERT_TRUE(model.sizing_region());
   model.CanvasPointerMoved(kButtonLeft, 0, 3890, 2250);  // dx 300
   EXPECT_EQ(model.outline(1).Width, 1800);
   EXPECT_EQ(model.outline(1).Left, 2100);
@@ -218,11 +272,8 @@ TEST_F(CanvasTest, CircleResizeIsSymmetricAndStaysStrictlyInside) {
 
 TEST_F(CanvasTest, CircleCornerZoneChangesNothing) {
   AddCircle(3000, 2250, 600, "c");
-  // Corner zones fall inside the ellipse of a flat box.
-  model.SelectTool(kToolCircle);
-  AnswerUrl("flat");
-  Drag({{1500, 3000}, {1400, 2980}});  // 200 x 40 box: corner zones inside the ellipse
-  model.SelectTool(kToolSelect);
+  // Corner zones fall inside the ellipse of a flat box (from a stored project).
+  StoreCircle(1400, 2980, 200, 40);
   Click(1500, 3000);
   ASSERT_EQ(doc.current_region, 2);
   Box before{R(2).left, R(2).top, R(2).width, R(2).height};

@@ -70,6 +70,19 @@ class CanvasTest : public ::testing::Test {
     model.SelectTool(kToolSelect);
   }
 
+  // A circle as a stored project may hold it (any box), shown and hit-testable.
+  void StoreCircle(int left, int top, int width, int height) {
+    RegionRecord r;
+    r.kind = kKindCircle;
+    r.left = static_cast<std::int16_t>(left);
+    r.top = static_cast<std::int16_t>(top);
+    r.width = static_cast<std::int16_t>(width);
+    r.height = static_cast<std::int16_t>(height);
+    r.url = "stored";
+    ASSERT_TRUE(doc.store.Append(r));
+    model.RebuildRegionDisplay(doc.store.count());
+  }
+
   const RegionRecord& R(int i) const { return doc.store.region(i); }
 
   Document doc;

@@ -119,7 +119,7 @@ TEST_F(OrderTest, UpdateColoursKeepsSelection) {
 TEST_F(OrderTest, RightClickDuringMoveIsIgnored) {
   Click(1600, 1600);
   model.CanvasPointerMoved(kButtonLeft, 0, 1600, 1600);
-  ASSERT_TRUE(model.moving_region);
+  ASSERT_TRUE(model.moving_region());
   Click(4500, 2000, kButtonRight);
   EXPECT_EQ(doc.current_region, 1);
   model.CanvasPointerMoved(kButtonLeft, 0, 1900, 1600);

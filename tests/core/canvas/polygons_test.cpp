@@ -8,7 +8,7 @@ namespace {
 TEST_F(CanvasTest, TriangleStoresOutlineAndFinishingPoint) {
   model.SelectTool(kToolPolygon);
   Click(1500, 1500);
-  EXPECT_TRUE(model.polygon_in_progress);
+  EXPECT_TRUE(model.polygon_in_progress());
   EXPECT_FALSE(model.toolbars_enabled());
   EXPECT_EQ(doc.store.count(), 1);
   Hover(2000, 2000);  // the rubber band follows
@@ -21,7 +21,7 @@ TEST_F(CanvasTest, TriangleStoresOutlineAndFinishingPoint) {
   EXPECT_EQ(model.tool_value, kToolPolygon);
   AnswerUrl("http://tri");
   Click(5000, 4000, kButtonRight);
-  EXPECT_FALSE(model.polygon_in_progress);
+  EXPECT_FALSE(model.polygon_in_progress());
   EXPECT_TRUE(model.toolbars_enabled());
   EXPECT_TRUE(doc.not_compiled);
   const RegionRecord& r = R(1);
@@ -56,9 +56,9 @@ TEST_F(CanvasTest, TwoVertexPolygonHasNoArea) {
 TEST_F(CanvasTest, OneVertexPolygonIsDiscardedSilently) {
   model.SelectTool(kToolPolygon);
   Click(1500, 1500, kButtonRight);  // a right release starts a polygon too
-  EXPECT_TRUE(model.polygon_in_progress);
+  EXPECT_TRUE(model.polygon_in_progress());
   Click(2000, 2000, kButtonRight);
-  EXPECT_FALSE(model.polygon_in_progress);
+  EXPECT_FALSE(model.polygon_in_progress());
   EXPECT_EQ(doc.store.count(), 0);
   EXPECT_EQ(doc.line_count, 0);
   EXPECT_TRUE(model.side_lines().empty());
@@ -106,7 +106,7 @@ TEST_F(CanvasTest, PolygonDragMovesSidesAndRebuildsHitAtRelease) {
   EXPECT_EQ(model.canvas_pointer(), kPointerMove);
   doc.image_dirty = false;
   model.CanvasPointerMoved(kButtonLeft, 0, 2000, 2000);
-  EXPECT_TRUE(model.moving_polygon);
+  EXPECT_TRUE(model.moving_polygon());
   EXPECT_TRUE(doc.image_dirty);
   model.CanvasPointerMoved(kButtonLeft, 0, 0, 0);  // pointer clamped; polygon goes past the edge
   EXPECT_EQ(model.linPolySide(1)->x1, -500);
@@ -114,7 +114,7 @@ TEST_F(CanvasTest, PolygonDragMovesSidesAndRebuildsHitAtRelease) {
   EXPECT_EQ(model.RegionAtPoint(2900, 2900), 1);  // hit shape unchanged until the release
   EXPECT_EQ(R(1).vertices[0], (VertexPoint{1500, 1500}));
   model.CanvasButtonReleased(kButtonLeft, 0, 0, 0);
-  EXPECT_FALSE(model.moving_polygon);
+  EXPECT_FALSE(model.moving_polygon());
   EXPECT_EQ(R(1).vertices[0], (VertexPoint{-500, -500}));
   EXPECT_EQ(R(1).vertices[2], (VertexPoint{1000, 1000}));
   EXPECT_EQ(doc.store.outline(1).vertices[3], (VertexPoint{-500, 1000}));
@@ -142,7 +142,7 @@ TEST_F(CanvasTest, ReplayRebuildsLoadedPolygon) {
   for (int j = 0; j < 3; ++j) model.ReplayPolygonPoint(r.vertices[j].x, r.vertices[j].y, false);
   model.ReplayPolygonPoint(9, 9, true);
   doc.current_region = -1;
-  EXPECT_FALSE(model.polygon_in_progress);
+  EXPECT_FALSE(model.polygon_in_progress());
   EXPECT_TRUE(model.toolbars_enabled());
   EXPECT_EQ(doc.line_count, 3);
   EXPECT_EQ(doc.store.outline(1).first_line, 1);
@@ -162,7 +162,7 @@ TEST_F(CanvasTest, ClearedDocumentUnloadsEverything) {
   model.ResetForClearedDocument();
   doc.ClearDocumentData();
   EXPECT_EQ(model.tool_value, kToolNone);
-  EXPECT_FALSE(model.polygon_in_progress);
+  EXPECT_FALSE(model.polygon_in_progress());
   EXPECT_TRUE(model.toolbars_enabled());
   EXPECT_TRUE(model.side_lines().empty());
   EXPECT_FALSE(model.shpRectangle(1));

@@ -76,7 +76,7 @@ TEST_F(CanvasTest, BothButtonsHeldCountsAsHovering) {
   model.SelectTool(kToolRectangle);
   model.CanvasPointerMoved(kButtonLeft | kButtonRight, 0, 300, 300);
   model.CanvasPointerMoved(kButtonLeft | kButtonRight, 0, 900, 900);
-  EXPECT_FALSE(model.drawing_rectangle);
+  EXPECT_FALSE(model.drawing_rectangle());
   EXPECT_EQ(doc.store.count(), 0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(CanvasTest, OverlapGoesToFrontRegionForClicksAndDrags) {
   Hover(2500, 2500);  // in the overlap: region 1 answers
   EXPECT_EQ(model.canvas_pointer(), kPointerArrow);
   Drag({{2500, 2500}, {2800, 2800}});
-  EXPECT_FALSE(model.moving_region);
+  EXPECT_FALSE(model.moving_region());
   EXPECT_EQ(R(2).left, 2000);
   EXPECT_EQ(doc.current_region, 1);  // the release selected the region under it
 }

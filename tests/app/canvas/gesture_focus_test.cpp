@@ -1,0 +1,234 @@
+// The window with its document commands, driven by real key and mouse
+// events: keyboard focus follows a click on the canvas (never silently into
+// the URL box), and a key press on a tool button or a window close while a
+// shape is dragged out neither strands the gesture nor stores half a region.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/canvas/canvas_widget.h"
+#include "app/document/document_wiring.h"
+#include "app/frame/main_window.h"
+#include "core/links/add_url_model.h"
+#include "support/scripted_prompts.h"
+
+using zm::app::CanvasWidget;
+using zm::app::DocumentWiring;
+using zm::app::MainWindow;
+
+class GestureFocusTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init();
+  void cleanup();
+  void clickOnCanvasTakesFocus();
+  void clickingARegionLeavesTheUrlBoxAlone();
+  void urlBoxTakesFocusOnlyWhenAskedFor();
+  void toolKeyMidDragIsIgnored();
+  void commandsWaitForTheDragToEnd();
+  void closingMidDragDiscardsTheHalfDrawnShape();
+
+ private:
+  void LoadWhite(int w, int h);
+  void Press(QPoint at);
+  void Move(QPoint at, Qt::MouseButtons held);
+  void Release(QPoint at);
+  void AnswerUrl(const std::string& url);
+  void DrawRectangle(QPoint from, QPoint to, const std::string& url);
+
+  zm::test::ScriptedPrompts prompts_;
+  MainWindow* w_ = nullptr;
+  DocumentWiring* wiring_ = nullptr;
+};
+
+void GestureFocusTest::init() {
+  prompts_ = zm::test::ScriptedPrompts();
+  zm::Settings settings;
+  settings.show_tips = 1;   // no tool guides
+  settings.show_intro = 1;  // no introduction
+  w_ = new MainWindow(settings, &prompts_);
+  wiring_ = new DocumentWiring(*w_, "", w_);
+  w_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w_));
+  QApplication::setActiveWindow(w_);
+  QVERIFY(QTest::qWaitForWindowActive(w_));
+}
+
+void GestureFocusTest::cleanup() {
+  w_->confirm_exit = nullptr;
+  delete w_;
+  w_ = nullptr;
+  wiring_ = nullptr;
+}
+
+// What a successful image load leaves behind, with a white picture.
+void GestureFocusTest::LoadWhite(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  CanvasWidget* canvas = w_->canvas();
+  canvas->SetPicture(image);
+  canvas->move(0, 0);
+  canvas->show();
+  w_->document().image_loaded = true;
+  w_->canvasModel().SetCanvasSize(w * 15, h * 15);
+  for (QToolBar* bar : {w_->regionShapeToolbar(), w_->frontToolbar(), w_->backToolbar(), w_->deleteToolbar()})
+    bar->setEnabled(true);
+  w_->canvasModel().suppress_tool_guide = true;
+  w_->canvasModel().ResetTool(1);
+}
+
+void GestureFocusTest::Press(QPoint at) { QTest::mousePress(w_->canvas(), Qt::LeftButton, {}, at); }
+
+void GestureFocusTest::Move(QPoint at, Qt::MouseButtons held) {
+  CanvasWidget* c = w_->canvas();
+  QMouseEvent e(QEvent::MouseMove, QPointF(at), c->mapToGlobal(QPointF(at)), Qt::NoButton, held, Qt::NoModifier);
+  QApplication::sendEvent(c, &e);
+}
+
+void GestureFocusTest::Release(QPoint at) { QTest::mouseRelease(w_->canvas(), Qt::LeftButton, {}, at); }
+
+void GestureFocusTest::AnswerUrl(const std::string& url) {
+  prompts_.AnswerDialog([url](zm::DialogModel& m) {
+    auto& dialog = dynamic_cast<zm::AddUrlModel&>(m);
+    dialog.txtURL = url;
+    dialog.Ok();
+  });
+}
+
+void GestureFocusTest::DrawRectangle(QPoint from, QPoint to, const std::string& url) {
+  QTest::mouseClick(w_->toolButton(2), Qt::LeftButton);
+  AnswerUrl(url);
+  Press(from);
+  Move(from, Qt::LeftButton);
+  Move(to, Qt::LeftButton);
+  Release(to);
+}
+
+void GestureFocusTest::clickOnCanvasTakesFocus() {
+  LoadWhite(300, 200);
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(150, 100));
+  QCOMPARE(QApplication::focusWidget(), w_->canvas());
+}
+
+// After selecting a region the keys must not edit its link unseen.
+void GestureFocusTest::clickingARegionLeavesTheUrlBoxAlone() {
+  LoadWhite(300, 200);
+  DrawRectangle(QPoint(20, 30), QPoint(80, 70), "a.html");
+  QTest::mouseClick(w_->toolButton(1), Qt::LeftButton);
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(50, 50));
+  QCOMPARE(w_->document().current_region, 1);
+  QVERIFY(w_->urlBox()->isEnabled());
+  QCOMPARE(QApplication::focusWidget(), w_->canvas());
+  QVERIFY(!w_->urlBox()->hasFocus());
+  for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_X})
+    QTest::keyClick(QApplication::focusWidget(), key);
+  QCOMPARE(w_->document().store.region(1).url, std::string("a.html"));
+  QCOMPARE(w_->urlBox()->text(), QStringLiteral("a.html"));
+  // Selecting another way round (empty canvas, then the region again) keeps it so.
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(250, 150));
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(50, 50));
+  QCOMPARE(QApplication::focusWidget(), w_->canvas());
+}
+
+void GestureFocusTest::urlBoxTakesFocusOnlyWhenAskedFor() {
+  LoadWhite(300, 200);
+  DrawRectangle(QPoint(20, 30), QPoint(80, 70), "a.html");
+  QTest::mouseClick(w_->toolButton(1), Qt::LeftButton);
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(50, 50));
+  // Tab from the canvas reaches the URL box.
+  bool reached = false;
+  for (int i = 0; i < 40 && !reached; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    reached = w_->urlBox()->hasFocus();
+  }
+  QVERIFY(reached);
+  QTest::keyClick(w_->urlBox(), Qt::Key_End);
+  QTest::keyClicks(w_->urlBox(), "#x");
+  QCOMPARE(w_->document().store.region(1).url, std::string("a.html#x"));
+  // A click on the canvas takes the focus back; a click in the box gives it again.
+  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(50, 50));
+  QCOMPARE(QApplication::focusWidget(), w_->canvas());
+  QTest::mouseClick(w_->urlBox(), Qt::LeftButton);
+  QVERIFY(w_->urlBox()->hasFocus());
+}
+
+// Tab to a tool button and Space while a rectangle is dragged out: the tool
+// stays, the rectangle is finished by the release, and the commands work.
+void GestureFocusTest::toolKeyMidDragIsIgnored() {
+  LoadWhite(300, 200);
+  QTest::mouseClick(w_->toolButton(2), Qt::LeftButton);
+  Press(QPoint(100, 50));
+  Move(QPoint(100, 50), Qt::LeftButton);
+  Move(QPoint(140, 90), Qt::LeftButton);
+  w_->toolButton(1)->setFocus(Qt::TabFocusReason);  // where Tab can take it
+  QTest::keyClick(w_->toolButton(1), Qt::Key_Space);
+  QCOMPARE(w_->canvasModel().tool_value, 2);
+  QVERIFY(w_->toolButton(2)->isChecked());
+  QVERIFY(!w_->toolButton(1)->isChecked());
+  Move(QPoint(160, 110), Qt::LeftButton);
+  AnswerUrl("r.html");
+  Release(QPoint(160, 110));
+  QVERIFY(!w_->canvasModel().GestureActive());
+  QCOMPARE(w_->document().store.count(), 1);
+  QCOMPARE(int(w_->document().store.region(1).kind), 2);
+  QCOMPARE(int(w_->document().store.region(1).width), 60 * 15);
+  // The document commands answer again: Save shows its dialog.
+  prompts_.CancelFile();
+  QTest::mouseClick(w_->mainButton(3), Qt::LeftButton);
+  QVERIFY(prompts_.Exhausted());
+  QCOMPARE(prompts_.log().back().kind, std::string("save"));
+}
+
+void GestureFocusTest::commandsWaitForTheDragToEnd() {
+  LoadWhite(300, 200);
+  QTest::mouseClick(w_->toolButton(3), Qt::LeftButton);
+  Press(QPoint(100, 100));
+  Move(QPoint(100, 100), Qt::LeftButton);
+  Move(QPoint(130, 120), Qt::LeftButton);
+  const std::size_t asked = prompts_.log().size();
+  QTest::keyClick(w_, Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(w_, Qt::Key_N, Qt::ControlModifier);
+  QTest::mouseClick(w_->mainButton(4), Qt::LeftButton);  // Compile
+  QTest::mouseClick(w_->mainButton(6), Qt::LeftButton);  // Exit
+  QTest::mouseClick(w_->deleteButton(), Qt::LeftButton);
+  QCOMPARE(prompts_.log().size(), asked);
+  QVERIFY(w_->isVisible());
+  AnswerUrl("c.html");
+  Release(QPoint(130, 120));
+  QCOMPARE(w_->document().store.count(), 1);
+  QCOMPARE(int(w_->document().store.region(1).width), 60 * 15);  // the square of the larger offset
+}
+
+void GestureFocusTest::closingMidDragDiscardsTheHalfDrawnShape() {
+  LoadWhite(300, 200);
+  DrawRectangle(QPoint(20, 30), QPoint(80, 70), "kept.html");
+  w_->document().image_dirty = true;
+  QTest::mouseClick(w_->toolButton(2), Qt::LeftButton);
+  Press(QPoint(100, 50));
+  Move(QPoint(100, 50), Qt::LeftButton);
+  Move(QPoint(180, 120), Qt::LeftButton);
+  QCOMPARE(w_->document().store.count(), 2);  // the new outline counts while drawn
+  prompts_.AnswerMessage(zm::MessageAnswer::Cancel);  // "Do you want to save changes?"
+  w_->close();
+  QVERIFY(w_->isVisible());
+  QCOMPARE(prompts_.log().back().text, std::string("Do you want to save changes?"));
+  QVERIFY(!w_->canvasModel().GestureActive());
+  QCOMPARE(w_->document().store.count(), 1);
+  QVERIFY(!w_->canvasModel().outline(2).loaded);
+  Release(QPoint(180, 120));  // the release after the question ends nothing
+  QCOMPARE(w_->document().store.count(), 1);
+  // Drawing goes on as usual afterwards, into the freed slot.
+  AnswerUrl("next.html");
+  Press(QPoint(100, 50));
+  Move(QPoint(100, 50), Qt::LeftButton);
+  Move(QPoint(150, 90), Qt::LeftButton);
+  Release(QPoint(150, 90));
+  QCOMPARE(w_->document().store.count(), 2);
+  QCOMPARE(w_->document().store.region(2).url, std::string("next.html"));
+  QVERIFY(prompts_.Exhausted());
+}
+
+QTEST_MAIN(GestureFocusTest)
+#include "gesture_focus_test.moc"

@@ -9,6 +9,7 @@
 #include "app/canvas/canvas_binding.h"
 #include "app/canvas/canvas_widget.h"
 #include "app/frame/qt_prompts.h"
+#include "app/frame/readout_label.h"
 
 namespace zm::app {
 
@@ -197,8 +198,6 @@ void MainWindow::BuildToolStrip() {
 
   ss_panel5_ = Panel(ss_panel4_, "SSPanel5", QFrame::Sunken);
   ss_panel5_->setAccessibleName(QStringLiteral("Read-outs"));
-  QFont readout_font = font();
-  readout_font.setPointSizeF(std::max(6.5, readout_font.pointSizeF() - 1.5));
 
   picture4_ = new QWidget(ss_panel5_);
   picture4_->setObjectName(QStringLiteral("Picture4"));
@@ -206,10 +205,9 @@ void MainWindow::BuildToolStrip() {
   image3_->setObjectName(QStringLiteral("Image3"));
   image3_->setAccessibleName(QStringLiteral("Size"));
   image3_->setToolTip(QStringLiteral("Size"));
-  lbl_posn_ = new QLabel(picture4_);
+  lbl_posn_ = new ReadoutLabel(picture4_);
   lbl_posn_->setObjectName(QStringLiteral("lblPosn"));
   lbl_posn_->setAccessibleName(QStringLiteral("Region size"));
-  lbl_posn_->setFont(readout_font);
 
   picture5_ = new QWidget(ss_panel5_);
   picture5_->setObjectName(QStringLiteral("Picture5"));
@@ -217,10 +215,9 @@ void MainWindow::BuildToolStrip() {
   image4_->setObjectName(QStringLiteral("Image4"));
   image4_->setAccessibleName(QStringLiteral("Position"));
   image4_->setToolTip(QStringLiteral("Position"));
-  lbl_coords_ = new QLabel(picture5_);
+  lbl_coords_ = new ReadoutLabel(picture5_);
   lbl_coords_->setObjectName(QStringLiteral("lblCoords"));
   lbl_coords_->setAccessibleName(QStringLiteral("Pointer position"));
-  lbl_coords_->setFont(readout_font);
 }
 
 // The read-outs are narrow: pick a narrow face and the largest size at which
@@ -375,6 +372,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) emit minimisedChanged(isMinimized());
+  // A screen reader names the window as its caption does ("Zonemark - shop.zon").
+  if (event->type() == QEvent::WindowTitleChange) setAccessibleName(windowTitle());
 }
 
 }  // namespace zm::app

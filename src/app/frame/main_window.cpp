@@ -220,15 +220,18 @@ void MainWindow::BuildToolStrip() {
   lbl_coords_->setAccessibleName(QStringLiteral("Pointer position"));
 }
 
-// The read-outs are narrow: pick a narrow face and the largest size at which
-// the widest value an image can show (" 2184 ,  2184") fits in full.
+// The read-outs are narrow: they keep the window's font size and take a
+// narrow face, condensed further only as far as the widest value an image
+// can show (" 2184 ,  2184") needs to fit in full. (A narrow face reports
+// its own width as condensed, so asking for stretch 100 would widen it.)
 void MainWindow::FitReadoutFont() {
   const QString widest = QStringLiteral(" 2184 ,  2184");
-  QFont f = lbl_coords_->font();
-  f.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"), font().family()});
-  const int room = std::min(lbl_posn_->width(), lbl_coords_->width()) - 2;
-  for (qreal size = font().pointSizeF(); size >= 5.0; size -= 0.5) {
-    f.setPointSizeF(size);
+  QFont f = font();
+  f.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow"),
+                 QStringLiteral("DejaVu Sans Condensed"), font().family()});
+  const int room = std::min(lbl_posn_->contentsRect().width(), lbl_coords_->contentsRect().width());
+  for (int stretch = QFont::Condensed; stretch >= 50; stretch -= 5) {
+    f.setStretch(stretch);
     if (QFontMetrics(f).horizontalAdvance(widest) <= room) break;
   }
   lbl_posn_->setFont(f);
@@ -328,12 +331,15 @@ void MainWindow::LayoutControls() {
   Place(ss_panel5_, 4755, 150, 2295, 570);
   Place(picture4_, 30, 45, 1110, 480);
   Place(picture5_, 1170, 45, 1080, 480);
-  const int icon = 20;
+  // Small icons leave the readings room; the label starts over the icon's
+  // clear right margin.
+  const int icon = 16;
+  const int text_left = icon - 1;
   const int icon_top = (Px(480) - icon) / 2;
-  image3_->setGeometry(1, icon_top, icon, icon);
-  image4_->setGeometry(1, icon_top, icon, icon);
-  lbl_posn_->setGeometry(icon + 1, 0, Px(1110) - icon - 1, Px(480));
-  lbl_coords_->setGeometry(icon + 1, 0, Px(1080) - icon - 1, Px(480));
+  image3_->setGeometry(0, icon_top, icon, icon);
+  image4_->setGeometry(0, icon_top, icon, icon);
+  lbl_posn_->setGeometry(text_left, 0, Px(1110) - text_left, Px(480));
+  lbl_coords_->setGeometry(text_left, 0, Px(1080) - text_left, Px(480));
   FitReadoutFont();
 
   Place(ss_panel1_, 120, 2100, 7215, 4530);

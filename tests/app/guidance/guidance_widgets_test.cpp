@@ -183,8 +183,8 @@ class GuidanceWidgetsTest : public QObject {
         QTest::mouseClick(tutorial->viewport(), Qt::LeftButton);
         help = HelpWindow();
         // Usable while the introduction is open: a modal dialog lets only
-        // its own windows take input.
-        shown_while_open = help && help->isVisible() && help->isWindow() && d.isAncestorOf(help);
+        // its own windows (those it parents) take input.
+        shown_while_open = help && help->isVisible() && help->isWindow() && help->parentWidget() == &d;
         Child<QPushButton>(d, "Command1")->click();
       });
       d.exec();

@@ -6,6 +6,8 @@
 # settings key "Show Splash=0") it reports, per run and as the median:
 #   shown   - launch until the main window (497 x 487 client) is mapped
 #   answers - launch until F1 pressed on it has opened the help window
+#   cpu     - the editor's own CPU time (user + system) when it was shown,
+#             the steadier figure on a busy machine (10 ms steps)
 # The introduction is turned off in the scratch settings so it does not
 # cover the main window; it would come 100 ms after the window showed.
 set -uo pipefail
@@ -40,8 +42,12 @@ main_window() {
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR ? a[int((NR+1)/2)] : "-")}'; }
 
-one_run() {  # mode -> "shown answers" in ms since launch
-  local mode=$1 home=$work/home-$RANDOM args=() t0 wid shown answers pid i
+cpu_ms() {  # user + system time of process $1 so far, ms
+  awk -v hz="$(getconf CLK_TCK)" '{ sub(/.*\) /, ""); print int(($12 + $13) * 1000 / hz) }' "/proc/$1/stat" 2>/dev/null
+}
+
+one_run() {  # mode -> "shown answers cpu" in ms
+  local mode=$1 home=$work/home-$RANDOM args=() t0 wid shown answers cpu pid i
   mkdir -p "$home"
   printf '[General]\nShow Intro=1\n' >"$home/Zonemark.ini"
   case $mode in
@@ -51,9 +57,9 @@ one_run() {  # mode -> "shown answers" in ms since launch
   t0=$(now_ms)
   TMPDIR=$work ZONEMARK_HOME=$home HOME=$home "$exe" "${args[@]}" >"$work/app.log" 2>&1 &
   pid=$!
-  shown=-; answers=-
+  shown=-; answers=-; cpu=-
   for ((i = 0; i < 2000; ++i)); do
-    if wid=$(main_window); then shown=$(( $(now_ms) - t0 )); break; fi
+    if wid=$(main_window); then shown=$(( $(now_ms) - t0 )); cpu=$(cpu_ms "$pid"); break; fi
   done
   if [[ $shown != - ]]; then
     xdotool mousemove --window "$wid" 200 300 2>/dev/null
@@ -66,14 +72,16 @@ one_run() {  # mode -> "shown answers" in ms since launch
     done
   fi
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
-  echo "$shown $answers"
+  echo "$shown $answers $cpu"
 }
 
 echo "Machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 for mode in splash no-splash-option show-splash-0; do
   : >"$work/$mode"
   for ((r = 1; r <= runs; ++r)); do one_run "$mode" >>"$work/$mode"; done
-  printf '%-17s shown %s ms (runs: %s)   answers %s ms (runs: %s)\n' "$mode" \
-    "$(cut -d' ' -f1 "$work/$mode" | median)" "$(cut -d' ' -f1 "$work/$mode" | tr '\n' ' ')" \
-    "$(cut -d' ' -f2 "$work/$mode" | median)" "$(cut -d' ' -f2 "$work/$mode" | tr '\n' ' ')"
+  for f in 1 2 3; do
+    printf '%s %s ms (runs: %s)  ' "$(echo shown answers cpu | cut -d' ' -f$f)" \
+      "$(cut -d' ' -f$f "$work/$mode" | median)" "$(cut -d' ' -f$f "$work/$mode" | tr '\n' ' ')"
+  done | sed "s/^/$(printf '%-17s' "$mode") /"
+  echo
 done

@@ -221,16 +221,16 @@ void MainWindow::BuildToolStrip() {
 }
 
 // The read-outs are narrow: they keep the window's font size and take a
-// narrow face, condensed further only as far as the widest value an image
-// can show (" 2184 ,  2184") needs to fit in full. (A narrow face reports
-// its own width as condensed, so asking for stretch 100 would widen it.)
+// narrow face at its own width, condensed further only as far as the widest
+// value an image can show (" 2184 ,  2184") needs to fit in full. (A stretch
+// is relative to normal width: one above the face's own would widen it.)
 void MainWindow::FitReadoutFont() {
   const QString widest = QStringLiteral(" 2184 ,  2184");
   QFont f = font();
   f.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow"),
                  QStringLiteral("DejaVu Sans Condensed"), font().family()});
   const int room = std::min(lbl_posn_->contentsRect().width(), lbl_coords_->contentsRect().width());
-  for (int stretch = QFont::Condensed; stretch >= 50; stretch -= 5) {
+  for (int stretch = QFont::AnyStretch; stretch >= 50; stretch = stretch == QFont::AnyStretch ? 95 : stretch - 5) {
     f.setStretch(stretch);
     if (QFontMetrics(f).horizontalAdvance(widest) <= room) break;
   }

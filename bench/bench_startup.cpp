@@ -1,7 +1,8 @@
 // Editor start-up to the main window ready: the settings read, the main
 // window built with every part of the program wired to it, shown and
-// exposed. The same steps as main() but without the splash, which only
-// waits for its animation before showing the window.
+// exposed. The same steps as main() with --no-splash (or Show Splash=0);
+// the splash only waits for its animation before showing the window.
+// bench/startup_time.sh times the whole program, from launch, under Xvfb.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     std::fputs(zm::EditorVersionText().c_str(), stdout);
     return 0;
   }
-  if (early.action == zm::EditorCommandLine::Action::Usage && !IsQtOption(argv[1])) {
+  if (early.action == zm::EditorCommandLine::Action::Usage && !IsQtOption(early.bad_option)) {
     std::fprintf(stderr, "zonemark: %s\n%s", early.message.c_str(), zm::EditorHelpText().c_str());
     return 2;
   }
@@ -70,7 +70,12 @@ int main(int argc, char** argv) {
   zm::app::DocumentWiring documents(window, command_line.project_path);
   // The parrot, credits, Options, Help, tool guides and the introduction.
   zm::app::GuidanceWiring guidance(window, documents, start.location.settings_path, start.location.default_folder);
-  // The splash shows the main window when its animation ends.
-  zm::app::ShowSplash([&window] { window.show(); });
+  // The splash shows the main window when its animation ends; without it
+  // the window shows at once (timLoad then counts from here, as ever).
+  if (zm::ShowSplashAtStart(command_line, start.show_splash_setting)) {
+    zm::app::ShowSplash([&window] { window.show(); });
+  } else {
+    window.show();
+  }
   return app.exec();
 }

@@ -9,6 +9,7 @@
 #include "app/canvas/canvas_binding.h"
 #include "app/canvas/canvas_widget.h"
 #include "app/frame/qt_prompts.h"
+#include "app/frame/readout_label.h"
 
 namespace zm::app {
 
@@ -197,8 +198,6 @@ void MainWindow::BuildToolStrip() {
 
   ss_panel5_ = Panel(ss_panel4_, "SSPanel5", QFrame::Sunken);
   ss_panel5_->setAccessibleName(QStringLiteral("Read-outs"));
-  QFont readout_font = font();
-  readout_font.setPointSizeF(std::max(6.5, readout_font.pointSizeF() - 1.5));
 
   picture4_ = new QWidget(ss_panel5_);
   picture4_->setObjectName(QStringLiteral("Picture4"));
@@ -206,10 +205,9 @@ void MainWindow::BuildToolStrip() {
   image3_->setObjectName(QStringLiteral("Image3"));
   image3_->setAccessibleName(QStringLiteral("Size"));
   image3_->setToolTip(QStringLiteral("Size"));
-  lbl_posn_ = new QLabel(picture4_);
+  lbl_posn_ = new ReadoutLabel(picture4_);
   lbl_posn_->setObjectName(QStringLiteral("lblPosn"));
   lbl_posn_->setAccessibleName(QStringLiteral("Region size"));
-  lbl_posn_->setFont(readout_font);
 
   picture5_ = new QWidget(ss_panel5_);
   picture5_->setObjectName(QStringLiteral("Picture5"));
@@ -217,21 +215,23 @@ void MainWindow::BuildToolStrip() {
   image4_->setObjectName(QStringLiteral("Image4"));
   image4_->setAccessibleName(QStringLiteral("Position"));
   image4_->setToolTip(QStringLiteral("Position"));
-  lbl_coords_ = new QLabel(picture5_);
+  lbl_coords_ = new ReadoutLabel(picture5_);
   lbl_coords_->setObjectName(QStringLiteral("lblCoords"));
   lbl_coords_->setAccessibleName(QStringLiteral("Pointer position"));
-  lbl_coords_->setFont(readout_font);
 }
 
-// The read-outs are narrow: pick a narrow face and the largest size at which
-// the widest value an image can show (" 2184 ,  2184") fits in full.
+// The read-outs are narrow: they keep the window's font size and take a
+// narrow face at its own width, condensed further only as far as the widest
+// value an image can show (" 2184 ,  2184") needs to fit in full. (A stretch
+// is relative to normal width: one above the face's own would widen it.)
 void MainWindow::FitReadoutFont() {
   const QString widest = QStringLiteral(" 2184 ,  2184");
-  QFont f = lbl_coords_->font();
-  f.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"), font().family()});
-  const int room = std::min(lbl_posn_->width(), lbl_coords_->width()) - 2;
-  for (qreal size = font().pointSizeF(); size >= 5.0; size -= 0.5) {
-    f.setPointSizeF(size);
+  QFont f = font();
+  f.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow"),
+                 QStringLiteral("DejaVu Sans Condensed"), font().family()});
+  const int room = std::min(lbl_posn_->contentsRect().width(), lbl_coords_->contentsRect().width());
+  for (int stretch = QFont::AnyStretch; stretch >= 50; stretch = stretch == QFont::AnyStretch ? 95 : stretch - 5) {
+    f.setStretch(stretch);
     if (QFontMetrics(f).horizontalAdvance(widest) <= room) break;
   }
   lbl_posn_->setFont(f);
@@ -331,12 +331,15 @@ void MainWindow::LayoutControls() {
   Place(ss_panel5_, 4755, 150, 2295, 570);
   Place(picture4_, 30, 45, 1110, 480);
   Place(picture5_, 1170, 45, 1080, 480);
-  const int icon = 20;
+  // Small icons leave the readings room; the label starts over the icon's
+  // clear right margin.
+  const int icon = 16;
+  const int text_left = icon - 1;
   const int icon_top = (Px(480) - icon) / 2;
-  image3_->setGeometry(1, icon_top, icon, icon);
-  image4_->setGeometry(1, icon_top, icon, icon);
-  lbl_posn_->setGeometry(icon + 1, 0, Px(1110) - icon - 1, Px(480));
-  lbl_coords_->setGeometry(icon + 1, 0, Px(1080) - icon - 1, Px(480));
+  image3_->setGeometry(0, icon_top, icon, icon);
+  image4_->setGeometry(0, icon_top, icon, icon);
+  lbl_posn_->setGeometry(text_left, 0, Px(1110) - text_left, Px(480));
+  lbl_coords_->setGeometry(text_left, 0, Px(1080) - text_left, Px(480));
   FitReadoutFont();
 
   Place(ss_panel1_, 120, 2100, 7215, 4530);
@@ -375,6 +378,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) emit minimisedChanged(isMinimized());
+  // A screen reader names the window as its caption does ("Zonemark - shop.zon").
+  if (event->type() == QEvent::WindowTitleChange) setAccessibleName(windowTitle());
 }
 
 }  // namespace zm::app

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QtGlobal>
 
 #include "app/frame/dialog_registry.h"
@@ -28,9 +29,22 @@ QStringList QtNameFilters(const std::string& filter) {
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QStringList masks = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (QString& m : masks) m = m.trimmed();
-    // Qt reads the masks from the last parenthesised group, so a
-    // description that already shows "(*.gif)" keeps it as text.
-    out << parts[i].trimmed() + QStringLiteral(" (") + masks.join(QLatin1Char(' ')) + QLatin1Char(')');
+    // Qt reads the masks from the last parenthesised group and shows the
+    // whole text. A description that already shows its pattern
+    // ("GIF Images(*.gif)", "HTML Files (*.htm,*.html)") gets that group
+    // rewritten in Qt's form, so the pattern shows once; any other
+    // description gets the group appended.
+    QString description = parts[i].trimmed();
+    if (description.endsWith(QLatin1Char(')'))) {
+      const int open = description.lastIndexOf(QLatin1Char('('));
+      QStringList shown = description.mid(open + 1, description.size() - open - 2)
+                              .split(QRegularExpression(QStringLiteral("[,; ]+")), Qt::SkipEmptyParts);
+      QStringList sorted_masks = masks;
+      shown.sort(Qt::CaseInsensitive);
+      sorted_masks.sort(Qt::CaseInsensitive);
+      if (open >= 0 && shown == sorted_masks) description = description.left(open).trimmed();
+    }
+    out << description + QStringLiteral(" (") + masks.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   return out;
 }

@@ -10,8 +10,9 @@
 
 namespace zm::app {
 
-// "Desc|*.a;*.b|Desc2|*.c" -> Qt name filters "Desc (*.a *.b)", "Desc2 (*.c)".
-// A trailing description without a pattern is dropped.
+// "Desc|*.a;*.b|Desc2 (*.c)|*.c" -> Qt name filters "Desc (*.a *.b)",
+// "Desc2 (*.c)": the pattern shows once, also where the description names
+// it already. A trailing description without a pattern is dropped.
 QStringList QtNameFilters(const std::string& filter);
 
 class QtPrompts : public zm::Prompts {

@@ -11,6 +11,7 @@ namespace zm::app {
 struct StartupState {
   ProgramLocation location;
   Settings settings;
+  std::string show_splash_setting;  // General, Show Splash as read ("" = absent)
 };
 
 // Locates the program from `executable_path` (the running program's path

@@ -14,10 +14,14 @@ namespace zm::app {
 QString HelpPageForWidget(const QWidget* widget);
 
 // Shows the help window at `page` ("tutorial.html"); the contents page
-// when empty. Returns the browser (tests).
+// when empty. A new help window opens beside the main window. Returns the
+// browser (tests).
 QTextBrowser* ShowHelpPage(const QString& page);
 // Shows the page of `widget` (the focused control), as F1 does.
 QTextBrowser* ShowHelpFor(const QWidget* widget);
+// The help window while it is open (it lives until the user closes it,
+// whichever window opened it); null otherwise.
+QTextBrowser* HelpWindow();
 
 // Makes F1 anywhere in the program open the focused control's page.
 void InstallHelpKey(QApplication& app);

@@ -18,6 +18,10 @@ std::string HelpPageForTopic(int topic);
 // The page of a window or control by its object name; empty when the name
 // has no page of its own (then its parent's page applies).
 std::string HelpPageForObject(std::string_view object_name);
+// The page of control `object_name` inside window `window_name`: a name
+// several windows use (txtURL) has its own page only in its own window;
+// elsewhere it is empty, so the dialog's page applies.
+std::string HelpPageForControl(std::string_view window_name, std::string_view object_name);
 
 inline constexpr const char* kHelpContentsPage = "index.html";
 

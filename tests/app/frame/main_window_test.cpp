@@ -1,6 +1,8 @@
 // frmMain: every control of the layout by object name, at its place at the
 // opening size, with its captions and names; growth beyond the opening size.
+#include <QAccessible>
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QSvgRenderer>
 #include <QLineEdit>
@@ -33,6 +35,9 @@ class MainWindowTest : public QObject {
   void closeAsksConfirmExit();
   void installedImageViewTakesTheCanvas();
   void everyPictureDrawingIsValid();
+  void readoutsShowTheWidestReadingAtTheWindowsFontSize();
+  void readoutsTellScreenReadersTheirReading();
+  void accessibleNameFollowsTheCaption();
 
  private:
   MainWindow* w_ = nullptr;
@@ -263,6 +268,53 @@ void MainWindowTest::everyPictureDrawingIsValid() {
     }
   }
   QVERIFY(count >= 20);
+}
+
+// The read-outs keep the window's font size (a narrower digit face is
+// allowed) and show the widest value an image can give in full.
+void MainWindowTest::readoutsShowTheWidestReadingAtTheWindowsFontSize() {
+  for (QLabel* readout : {w_->sizeReadout(), w_->pointReadout()}) {
+    QCOMPARE(QFontInfo(readout->font()).pixelSize(), QFontInfo(w_->font()).pixelSize());
+    readout->setText(QStringLiteral(" 2184 ,  2184"));
+    const int needed = readout->fontMetrics().horizontalAdvance(readout->text());
+    QVERIFY2(needed <= readout->contentsRect().width(),
+             qPrintable(QStringLiteral("%1: %2 > %3").arg(readout->objectName()).arg(needed)
+                            .arg(readout->contentsRect().width())));
+    // The label stays inside its picture box.
+    QVERIFY(readout->parentWidget()->rect().contains(readout->geometry()));
+  }
+}
+
+// A screen reader hears what each read-out is and its reading, at once
+// after every change.
+void MainWindowTest::readoutsTellScreenReadersTheirReading() {
+  struct Readout {
+    QLabel* label;
+    const char* name;
+  } readouts[] = {{w_->sizeReadout(), "Region size"}, {w_->pointReadout(), "Pointer position"}};
+  for (const Readout& r : readouts) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(r.label);
+    QVERIFY(a);
+    QCOMPARE(a->text(QAccessible::Name), QString::fromLatin1(r.name));
+    r.label->setText(QStringLiteral(" 123 ,  7"));
+    QCOMPARE(a->text(QAccessible::Value), QStringLiteral("123 , 7"));
+    QCOMPARE(a->text(QAccessible::Description), QStringLiteral("123 , 7"));
+    r.label->setText(QStringLiteral(" 2184 ,  15"));
+    QCOMPARE(a->text(QAccessible::Value), QStringLiteral("2184 , 15"));
+    r.label->clear();
+    QVERIFY(a->text(QAccessible::Value).isEmpty());
+  }
+}
+
+void MainWindowTest::accessibleNameFollowsTheCaption() {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w_);
+  QVERIFY(a);
+  QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Zonemark"));
+  w_->setWindowTitle(QStringLiteral("Zonemark - shop.zon"));
+  QCOMPARE(w_->accessibleName(), QStringLiteral("Zonemark - shop.zon"));
+  QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Zonemark - shop.zon"));
+  w_->setWindowTitle(QStringLiteral("Zonemark"));
+  QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Zonemark"));
 }
 
 QTEST_MAIN(MainWindowTest)

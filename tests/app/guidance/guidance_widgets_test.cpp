@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
+#include <QPointer>
 #include <deque>
 
 #include "app/frame/svg_picture.h"
@@ -21,6 +22,7 @@
 #include "app/guidance/parrot_mascot.h"
 #include "app/guidance/sound_player.h"
 #include "app/guidance/splash_window.h"
+#include "core/guidance/help_placement.h"
 
 using namespace zm;
 using namespace zm::app;
@@ -160,6 +162,55 @@ class GuidanceWidgetsTest : public QObject {
     QTextBrowser* b = ShowHelpPage(QStringLiteral("tutorial.html"));
     QVERIFY(b->toPlainText().contains(QStringLiteral("first imagemap")));
     b->close();
+  }
+
+  // The tutorial opened from the introduction stays open, at its page and
+  // usable, when the introduction closes; it opens beside the main window.
+  void tutorialOutlivesTheIntroduction() {
+    QWidget main;
+    main.setObjectName(QStringLiteral("frmMain"));
+    main.setGeometry(30, 40, 300, 220);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QPointer<QTextBrowser> help;
+    bool shown_while_open = false;
+    {
+      IntroGuideModel m;
+      IntroDialog d(m, &main);
+      QTimer::singleShot(0, &d, [&] {
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        auto* tutorial = Child<QTextEdit>(d, "lblTutorial");
+        QTest::mouseClick(tutorial->viewport(), Qt::LeftButton);
+        help = HelpWindow();
+        // Usable while the introduction is open: a modal dialog lets only
+        // its own windows (those it parents) take input.
+        shown_while_open = help && help->isVisible() && help->isWindow() && help->parentWidget() == &d;
+        Child<QPushButton>(d, "Command1")->click();
+      });
+      d.exec();
+      QVERIFY(m.accepted);
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(shown_while_open);
+    QVERIFY(help);
+    QCOMPARE(HelpWindow(), help.data());
+    QVERIFY(help->isVisible());
+    QVERIFY(help->isWindow());
+    QVERIFY(!help->parentWidget());
+    QCOMPARE(help->source().fileName(), QStringLiteral("tutorial.html"));
+    const QRect frame = help->frameGeometry();
+    QVERIFY2(!frame.intersects(main.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                   .arg(frame.x()).arg(frame.y())
+                                                                   .arg(frame.width()).arg(frame.height())));
+    QCOMPARE(frame.left(), main.frameGeometry().right() + 1 + kHelpWindowGap);
+    QCOMPARE(frame.top(), main.frameGeometry().top());
+    // A later help request shows the same window, where it is.
+    help->move(help->x() + 5, help->y() + 5);
+    const QPoint moved = help->pos();
+    QCOMPARE(ShowHelpPage(QStringLiteral("tools.html")), help.data());
+    QCOMPARE(help->pos(), moved);
+    help->close();
+    QTRY_VERIFY(!help);
   }
 
   void splashStepsAndHandsOver() {

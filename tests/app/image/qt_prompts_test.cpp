@@ -41,10 +41,45 @@ class NamedModel : public DialogModel {
 class QtPromptsTest : public QObject {
   Q_OBJECT
  private slots:
+  // The caption shows the pattern once, also where the description names
+  // it already, and ends in the group Qt reads the masks from.
+  void filtersBecomeQtNameFilters_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("project") << "Zonemark Files (*.zon)|*.zon" << QStringList{"Zonemark Files (*.zon)"};
+    QTest::newRow("map") << "Map Files (*.map)|*.map" << QStringList{"Map Files (*.map)"};
+    QTest::newRow("no space before the group")
+        << "GIF Images(*.gif)|*.gif|JPEG Images(*.jpg)|*.jpg" << QStringList{"GIF Images (*.gif)", "JPEG Images (*.jpg)"};
+    QTest::newRow("commas shown, semicolons given")
+        << "HTML Files (*.htm,*.html)|*.htm;*.html" << QStringList{"HTML Files (*.htm *.html)"};
+    QTest::newRow("no pattern in the description")
+        << "All Picture Files|*.gif;*.jpg" << QStringList{"All Picture Files (*.gif *.jpg)"};
+    QTest::newRow("a different group stays text")
+        << "Old maps (v1)|*.map" << QStringList{"Old maps (v1) (*.map)"};
+    QTest::newRow("trailing description dropped") << "Maps|*.map|Orphan" << QStringList{"Maps (*.map)"};
+    QTest::newRow("empty") << "" << QStringList{};
+  }
   void filtersBecomeQtNameFilters() {
-    QStringList f = app::QtNameFilters("GIF Images(*.gif)|*.gif|HTML Files (*.htm,*.html)|*.htm;*.html");
-    QCOMPARE(f, QStringList({"GIF Images(*.gif) (*.gif)", "HTML Files (*.htm,*.html) (*.htm *.html)"}));
-    QVERIFY(app::QtNameFilters("").isEmpty());
+    QFETCH(QString, filter);
+    QFETCH(QStringList, expected);
+    const QStringList got = app::QtNameFilters(filter.toStdString());
+    QCOMPARE(got, expected);
+    for (const QString& f : got) QCOMPARE(f.count(QLatin1Char('(')), filter.contains(QStringLiteral("(v1)")) ? 2 : 1);
+  }
+
+  // The real file dialog is given the captions as built above.
+  void fileDialogShowsTheCaptions() {
+    QtPrompts prompts;
+    FileDialogRequest r;
+    r.title = "Open Zonemark file";
+    r.filter = "Zonemark Files (*.zon)|*.zon";
+    QStringList seen;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+      seen = d->nameFilters();
+      static_cast<QDialog*>(d)->reject();
+    });
+    prompts.FileDialog(r);
+    QCOMPARE(seen, QStringList{QStringLiteral("Zonemark Files (*.zon)")});
   }
 
   void messageButtonsAndEscape_data() {

@@ -1,6 +1,7 @@
 // frmAddURL and frmRightClickInfo bound to their core models: captions and
 // names, the empty-URL refusal, Esc and the frame as Cancel, region_edited.
 #include <QAbstractButton>
+#include <memory>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -8,9 +9,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include "app/frame/qt_prompts.h"
+#include "app/guidance/help_window.h"
 #include "app/links/link_dialogs.h"
 #include "support/scripted_prompts.h"
 
@@ -192,6 +195,47 @@ class LinkDialogsTest : public QObject {
     QCOMPARE(settings.default_script_path, std::string("/cgi-bin/map"));
     QVERIFY(doc.region_URL.empty());
     QVERIFY(!doc.image_dirty);  // neither the format nor the script path is an edit
+  }
+
+  // F1 opens the page of the dialog the focus is in, whichever field has it:
+  // a txtURL in the properties dialog is not the main window's URL box.
+  void f1OpensTheDialogsOwnPage_data() {
+    QTest::addColumn<bool>("properties");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("page");
+    for (const char* f : {"txtURL", "txtTarget", "txtScriptPath", "txtMapName", "txtDefault", "optFormat_1",
+                          "Command1_0"})
+      QTest::addRow("properties %s", f) << true << QString::fromLatin1(f) << "properties-dialog.html";
+    for (const char* f : {"txtURL", "txtTarget", "cmdCancel"})
+      QTest::addRow("add URL %s", f) << false << QString::fromLatin1(f) << "url-dialog.html";
+  }
+  void f1OpensTheDialogsOwnPage() {
+    QFETCH(bool, properties);
+    QFETCH(QString, field);
+    QFETCH(QString, page);
+    static bool key_installed = false;
+    if (!key_installed) app::InstallHelpKey(*qApp);
+    key_installed = true;
+    Document doc;
+    Settings settings;
+    test::ScriptedPrompts inner;
+    AddUrlModel add_model(doc, inner);
+    RightClickInfoModel info_model(doc, settings, 2);
+    std::unique_ptr<QDialog> dialog;
+    if (properties) dialog = std::make_unique<RightClickInfoDialog>(info_model);
+    else dialog = std::make_unique<AddUrlDialog>(add_model);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* w = dialog->findChild<QWidget*>(field);
+    QVERIFY(w);
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_F1);
+    QTextBrowser* help = app::HelpWindow();
+    QVERIFY(help);
+    QCOMPARE(help->source().fileName(), page);
+    QVERIFY(help->isVisible());
+    dialog->close();
+    help->close();
   }
 
   void registeredDialogsRunThroughQtPrompts() {

@@ -11,6 +11,7 @@ struct Case {
   std::vector<std::string> args;
   Action action;
   std::string path;
+  bool no_splash = false;
 };
 
 class CommandLineTest : public ::testing::TestWithParam<Case> {};
@@ -20,8 +21,10 @@ TEST_P(CommandLineTest, Parses) {
   EditorCommandLine cl = ParseEditorCommandLine(c.args);
   EXPECT_EQ(cl.action, c.action);
   EXPECT_EQ(cl.project_path, c.path);
+  EXPECT_EQ(cl.no_splash, c.no_splash);
   if (c.action == Action::Usage) {
     EXPECT_FALSE(cl.message.empty());
+    EXPECT_FALSE(cl.bad_option.empty());
   }
 }
 
@@ -38,10 +41,57 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineTest, ::testing::Values(
     Case{{"-odd.zon"}, Action::Usage, ""},
     Case{{"--frobnicate"}, Action::Usage, ""},
     // A lone dash is a (strange) file name, not an option.
-    Case{{"-"}, Action::Run, "-"}));
+    Case{{"-"}, Action::Run, "-"},
+    // --no-splash comes before the path; after it, it is part of the path.
+    Case{{"--no-splash"}, Action::Run, "", true},
+    Case{{"--no-splash", "map.zon"}, Action::Run, "map.zon", true},
+    Case{{"--no-splash", "/home/a/my", "site.zon"}, Action::Run, "/home/a/my site.zon", true},
+    Case{{"--no-splash", "--", "-odd.zon"}, Action::Run, "-odd.zon", true},
+    Case{{"--no-splash", "--no-splash"}, Action::Run, "", true},
+    Case{{"map.zon", "--no-splash"}, Action::Run, "map.zon --no-splash"},
+    Case{{"--", "--no-splash"}, Action::Run, "--no-splash"},
+    Case{{"--no-splash", "--help"}, Action::Help, "", true},
+    Case{{"--no-splash", "--version"}, Action::Version, "", true},
+    Case{{"--no-splash", "--frobnicate"}, Action::Usage, "", true},
+    Case{{"--no-splash=1"}, Action::Usage, ""},
+    Case{{"--nosplash"}, Action::Usage, ""}));
+
+TEST(CommandLine, UsageNamesTheArgumentItDidNotUnderstand) {
+  EXPECT_EQ(ParseEditorCommandLine({"--no-splash", "-platform", "offscreen"}).bad_option, "-platform");
+}
+
+struct SplashCase {
+  bool option;
+  std::string setting;  // General, Show Splash as read ("" = absent)
+  bool shown;
+};
+
+class SplashChoiceTest : public ::testing::TestWithParam<SplashCase> {};
+
+TEST_P(SplashChoiceTest, OptionOrSettingSkipsIt) {
+  EditorCommandLine cl;
+  cl.no_splash = GetParam().option;
+  EXPECT_EQ(ShowSplashAtStart(cl, GetParam().setting), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SplashChoiceTest, ::testing::Values(
+    SplashCase{false, "", true},
+    SplashCase{false, "1", true},
+    SplashCase{false, " 1", true},
+    SplashCase{false, "0", false},
+    SplashCase{false, " 0", false},
+    SplashCase{false, "0 ; no splash", false},
+    SplashCase{false, "-0", false},
+    SplashCase{false, "   ", true},
+    SplashCase{false, "no", true},
+    SplashCase{false, "2", true},
+    SplashCase{true, "", false},
+    SplashCase{true, "1", false}));
 
 TEST(CommandLine, HelpAndVersionTexts) {
   EXPECT_NE(EditorHelpText().find("Usage: zonemark"), std::string::npos);
+  EXPECT_NE(EditorHelpText().find("--no-splash"), std::string::npos);
+  EXPECT_NE(EditorHelpText().find("Show Splash=0"), std::string::npos);
   EXPECT_EQ(EditorVersionText().rfind("zonemark ", 0), 0u);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/guidance/guides.h"
+#include "core/guidance/help_placement.h"
 #include "core/guidance/help_topics.h"
 #include "fake_settings_file.h"
 #include "support/scripted_prompts.h"
@@ -158,6 +159,44 @@ TEST(HelpTopics, PagesByTopicAndObject) {
   EXPECT_EQ(HelpPageForObject("lblTutorial"), "tutorial.html");
   EXPECT_EQ(HelpPageForObject("nothing"), "");
 }
+
+// A name several windows use has its page only in its own window; in a
+// dialog it has none, so the dialog's page applies.
+TEST(HelpTopics, ControlPagesBelongToTheirWindow) {
+  EXPECT_EQ(HelpPageForControl("frmMain", "txtURL"), "url-dialog.html");
+  EXPECT_EQ(HelpPageForControl("frmMain", "imgFileSelect"), "url-dialog.html");
+  EXPECT_EQ(HelpPageForControl("frmRightClickInfo", "txtURL"), "");
+  EXPECT_EQ(HelpPageForControl("frmAddURL", "txtURL"), "");
+  EXPECT_EQ(HelpPageForControl("frmRightClickInfo", "frmRightClickInfo"), "properties-dialog.html");
+  EXPECT_EQ(HelpPageForControl("frmMain", "Toolbar1"), "commands.html");
+  EXPECT_EQ(HelpPageForControl("frmGuide", "lblTutorial"), "tutorial.html");
+}
+
+struct PlaceCase {
+  const char* name;
+  DesktopRect main;
+  int width, height;
+  DesktopRect expected;
+};
+
+class HelpPlacement : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(HelpPlacement, BesideTheMainWindow) {
+  const DesktopRect screen{0, 0, 1280, 800};
+  EXPECT_EQ(PlaceHelpWindow(screen, GetParam().main, GetParam().width, GetParam().height), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HelpPlacement,
+    ::testing::Values(
+        PlaceCase{"right_when_it_fits", {100, 50, 500, 500}, 640, 560, {608, 50, 640, 560}},
+        PlaceCase{"left_when_only_there", {630, 60, 500, 500}, 600, 560, {22, 60, 600, 560}},
+        PlaceCase{"narrowed_to_the_wider_side", {391, 156, 497, 487}, 640, 560, {896, 156, 384, 560}},
+        PlaceCase{"narrowed_on_the_left", {500, 0, 700, 500}, 640, 560, {0, 0, 492, 560}},
+        PlaceCase{"overlap_at_the_wider_edge_when_no_room", {200, 100, 900, 500}, 640, 560, {0, 100, 640, 560}},
+        PlaceCase{"top_kept_on_the_screen", {100, 600, 500, 150}, 640, 560, {608, 240, 640, 560}},
+        PlaceCase{"taller_than_the_screen", {0, 0, 400, 300}, 640, 900, {408, 0, 640, 800}}),
+    [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zm

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace zm {
@@ -80,97 +80,46 @@ bool IsFullPath(std::string_view path) {
   return (!path.empty() && path[0] == '/') || IsWindowsFullPath(path);
 }
 
-namespace {
-
-void SetError(std::string* error, const std::string& text) {
-  if (error) *error = text;
-}
-
-}  // namespace
-
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
-                         bool make_folders) {
-  if (path.empty()) {
-    SetError(error, "No file name was given.");
-    return false;
-  }
-  // Write through a link to the file it names, so the link survives.
-  std::string target = path;
-  std::error_code ec;
-  if (fs::is_symlink(fs::path(path), ec)) {
-    fs::path resolved = fs::weakly_canonical(fs::path(path), ec);
-    if (!ec) target = resolved.string();
-  }
-  std::string folder = FolderOfPath(target);
-  if (make_folders && !folder.empty() && !FolderExists(folder)) {
-    fs::create_directories(fs::path(folder), ec);
-  }
-  if (FolderExists(target)) {
-    SetError(error, "'" + target + "' is a folder.");
-    return false;
-  }
-  // A short hidden name beside the target, so even a target name near the
-  // length limit gets a temporary file on the same file system.
-  std::string temp_name = JoinPath(folder.empty() ? std::string(".") : folder, ".zonemark-XXXXXX");
-  int fd = mkstemp(temp_name.data());
-  if (fd < 0) {
-    SetError(error, "Cannot create a file in '" + (folder.empty() ? std::string(".") : folder) +
-                        "': " + std::strerror(errno) + ".");
-    return false;
-  }
-  // Keep the old file's permissions; a new file gets the usual ones.
-  struct stat old_stat {};
-  mode_t mode;
-  if (stat(target.c_str(), &old_stat) == 0) {
-    mode = old_stat.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  fchmod(fd, mode);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int saved = errno;
-      close(fd);
-      unlink(temp_name.c_str());
-      SetError(error, "Cannot write '" + target + "': " + std::strerror(saved) + ".");
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (fsync(fd) != 0 || close(fd) != 0) {
-    int saved = errno;
-    unlink(temp_name.c_str());
-    SetError(error, "Cannot write '" + target + "': " + std::strerror(saved) + ".");
-    return false;
-  }
-  if (rename(temp_name.c_str(), target.c_str()) != 0) {
-    int saved = errno;
-    unlink(temp_name.c_str());
-    SetError(error, "Cannot replace '" + target + "': " + std::strerror(saved) + ".");
-    return false;
-  }
-  return true;
-}
-
 bool ReadFileLimited(const std::string& path, std::size_t max_bytes, std::string& out, bool* truncated) {
   out.clear();
   if (truncated) *truncated = false;
-  if (!FileExists(path)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.resize(max_bytes);
-  in.read(out.data(), static_cast<std::streamsize>(max_bytes));
-  out.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) {
-    out.clear();
+  if (path.empty()) return false;
+  // O_NONBLOCK: opening a pipe must not wait for a writer; it is refused below.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
     return false;
   }
-  if (truncated && out.size() == max_bytes) *truncated = in.peek() != std::char_traits<char>::eof();
+  // Room for the file as it is now and one byte more, which tells whether it
+  // is longer than the limit; a file that grows meanwhile (or reports no
+  // size, as some system files do) is read on in doubling steps.
+  const std::size_t limit = max_bytes == SIZE_MAX ? max_bytes : max_bytes + 1;
+  const std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  out.resize(std::min(limit, std::max<std::size_t>(size + 1, 4096)));
+  std::size_t got = 0;
+  for (;;) {
+    if (got == out.size()) {
+      if (out.size() >= limit) break;
+      out.resize(std::min(limit, out.size() * 2));
+    }
+    ssize_t n = read(fd, out.data() + got, out.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      close(fd);
+      out.clear();
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  if (got > max_bytes) {
+    got = max_bytes;
+    if (truncated) *truncated = true;
+  }
+  out.resize(got);
   return true;
 }
 

@@ -41,15 +41,17 @@ bool IsWindowsFullPath(std::string_view path);
 // A full path here: one that begins with '/', or a Windows full path.
 bool IsFullPath(std::string_view path);
 
-// Replaces the file at `path` with `bytes` through a temporary file beside it
-// and a rename, so the old file stays whole when anything fails. Creates
-// missing parent folders when `make_folders` is set. On failure returns false
-// and, when `error` is given, a short reason.
+// Replaces the file at `path` with `bytes` through a temporary file beside it,
+// so the old file stays whole when anything fails; see file_writer.h for
+// links, devices, pipes and read-only files. Creates missing parent folders
+// when `make_folders` is set. On failure returns false and, when `error` is
+// given, a sentence naming the file and the reason.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                          bool make_folders = false);
 
-// Reads at most `max_bytes` of a regular file into `out`; false when the path
-// is not a readable regular file. `truncated` tells whether the file was longer.
+// Reads at most `max_bytes` of a regular file into `out`, in steps sized by
+// the file rather than by the limit; false when the path is not a readable
+// regular file. `truncated` tells whether the file was longer.
 bool ReadFileLimited(const std::string& path, std::size_t max_bytes, std::string& out,
                      bool* truncated = nullptr);
 

@@ -1,0 +1,357 @@
+#include "core/frame/file_writer.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <system_error>
+#include <thread>
+
+#include "core/frame/paths.h"
+
+namespace zm {
+namespace {
+
+// Link chains longer than this are taken for a loop, as the system does.
+constexpr int kMaxLinkHops = 40;
+// How long a pipe is given to find a reader before the write is abandoned,
+// so that neither the editor nor a script hangs on a pipe nobody reads.
+constexpr auto kPipeReaderWait = std::chrono::seconds(3);
+
+std::string CannotWrite(const std::string& path, const std::string& why) {
+  return "Cannot write '" + path + "': " + why;
+}
+
+std::string Reason(int err) { return std::string(std::strerror(err)) + "."; }
+
+bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The descriptor number when `path` names one of this process's own open
+// files (/proc/self/fd/N, /dev/fd/N): such a name must be written through
+// the open file, never reopened or replaced, so that "-o /dev/stdout >> f"
+// appends to f.
+std::optional<int> OwnOpenFile(const std::string& path) {
+  std::string name = FileNameOfPath(path);
+  if (!AllDigits(name) || name.size() > 9) return std::nullopt;
+  std::string folder = FolderOfPath(path);
+  if (folder.empty()) return std::nullopt;
+  char real[PATH_MAX];
+  if (realpath(folder.c_str(), real) == nullptr) return std::nullopt;
+  const std::string own = "/proc/" + std::to_string(getpid()) + "/";
+  std::string_view r = real;
+  if (r.substr(0, own.size()) != own) return std::nullopt;
+  r.remove_prefix(own.size());
+  // "fd" or "task/<tid>/fd".
+  if (r.substr(0, 5) == "task/") {
+    r.remove_prefix(5);
+    std::size_t slash = r.find('/');
+    if (slash == std::string_view::npos || !AllDigits(r.substr(0, slash))) return std::nullopt;
+    r.remove_prefix(slash + 1);
+  }
+  if (r != "fd") return std::nullopt;
+  return std::stoi(name);
+}
+
+struct Target {
+  std::string path;  // where the bytes go, links followed
+  bool exists = false;
+  struct stat st {};
+  int own_fd = -1;  // >= 0: write into this process's open file
+};
+
+// Follows links from `given` to the file they finally name; a name that
+// does not exist yet (also behind a dangling link) is where a new file goes.
+bool Resolve(const std::string& given, Target& t, std::string* error) {
+  std::string p = given;
+  for (int hop = 0;; ++hop) {
+    if (auto n = OwnOpenFile(p)) {
+      t.path = p;
+      t.own_fd = *n;
+      return true;
+    }
+    struct stat st {};
+    if (lstat(p.c_str(), &st) != 0) {
+      if (errno != ENOENT) {
+        if (error) *error = CannotWrite(given, Reason(errno));
+        return false;
+      }
+      t.path = p;
+      return true;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      t.path = p;
+      t.exists = true;
+      t.st = st;
+      return true;
+    }
+    if (hop == kMaxLinkHops) {
+      if (error) *error = CannotWrite(given, "its symbolic links form a loop.");
+      return false;
+    }
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+    ssize_t n = readlink(p.c_str(), link.data(), link.size());
+    if (n < 0) {
+      if (error) *error = CannotWrite(given, Reason(errno));
+      return false;
+    }
+    link.resize(static_cast<std::size_t>(n));
+    p = (!link.empty() && link[0] == '/') ? link : JoinPath(FolderOfPath(p), link);
+  }
+}
+
+// Writes everything, retrying short writes; 0 or the system's error number.
+int WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+bool Fail(std::string* error, const std::string& text) {
+  if (error) *error = text;
+  return false;
+}
+
+// Into this process's own open file, at its current position.
+bool WriteToOwnFile(const std::string& given, int fd, std::string_view bytes, std::string* error) {
+  if (fcntl(fd, F_GETFD) < 0) return Fail(error, CannotWrite(given, Reason(errno)));
+  if (int e = WriteAll(fd, bytes)) return Fail(error, CannotWrite(given, Reason(e)));
+  return true;
+}
+
+// Into a device or a pipe as it is. A pipe must have a reader within a
+// short wait: opening it would otherwise block until one comes.
+bool WriteIntoSpecialFile(const std::string& given, const Target& t, std::string_view bytes, std::string* error) {
+  const bool pipe = S_ISFIFO(t.st.st_mode);
+  int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (pipe ? O_NONBLOCK : 0);
+  const auto deadline = std::chrono::steady_clock::now() + kPipeReaderWait;
+  int fd;
+  while ((fd = open(t.path.c_str(), flags)) < 0) {
+    if (errno == EINTR) continue;
+    if (pipe && errno == ENXIO) {
+      if (std::chrono::steady_clock::now() >= deadline)
+        return Fail(error, CannotWrite(given, "no program is reading from the pipe."));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
+    return Fail(error, CannotWrite(given, Reason(errno)));
+  }
+  if (pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  int e = WriteAll(fd, bytes);
+  if (close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
+  if (e) return Fail(error, CannotWrite(given, Reason(e)));
+  return true;
+}
+
+// Overwrites a regular file where it is: the fallback when its folder
+// cannot take a temporary file. The space is claimed first, so a full disk
+// leaves the old contents as they were.
+bool OverwriteInPlace(const std::string& given, const Target& t, std::string_view bytes, std::string* error) {
+  int fd = open(t.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Fail(error, CannotWrite(given, Reason(errno)));
+  auto fail = [&](int e) {
+    close(fd);
+    return Fail(error, CannotWrite(given, Reason(e)));
+  };
+  if (!bytes.empty() && fallocate(fd, 0, 0, static_cast<off_t>(bytes.size())) != 0 &&
+      (errno == ENOSPC || errno == EFBIG || errno == EDQUOT))
+    return fail(errno);
+  if (int e = WriteAll(fd, bytes)) return fail(e);
+  if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return fail(errno);
+  if (fsync(fd) != 0) return fail(errno);
+  if (close(fd) != 0) return Fail(error, CannotWrite(given, Reason(errno)));
+  return true;
+}
+
+std::string RandomSuffix() {
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 random(std::random_device{}() ^
+                                      (static_cast<std::uint64_t>(getpid()) << 32) ^
+                                      static_cast<std::uint64_t>(
+                                          std::chrono::steady_clock::now().time_since_epoch().count()));
+  std::string s(6, 'x');
+  for (char& c : s) c = kChars[random() % (sizeof kChars - 1)];
+  return s;
+}
+
+std::string TemporaryName(const std::string& folder) {
+  return JoinPath(folder, std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" + RandomSuffix());
+}
+
+// Removes temporary files of processes that no longer run; a live or
+// unknown owner's file is left alone.
+void RemoveStaleTemporaries(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const pid_t self = getpid();
+  while (dirent* e = readdir(dir)) {
+    std::string_view name = e->d_name;
+    if (!IsTemporaryName(name)) continue;
+    std::string_view digits = name.substr(kTemporaryPrefix.size());
+    digits = digits.substr(0, digits.find('-'));
+    if (digits.size() > 9) continue;
+    pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
+    if (pid == self || pid <= 0) continue;
+    if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      unlinkat(dirfd(dir), e->d_name, 0);
+  }
+  closedir(dir);
+}
+
+// A named temporary file in `folder`; -1 with errno set when none can be made.
+int CreateNamedTemporary(const std::string& folder, mode_t mode, std::string& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = TemporaryName(folder);
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Gives a complete unnamed temporary file a temporary name in `folder`.
+bool LinkUnnamed(int fd, const std::string& folder, std::string& name) {
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = TemporaryName(folder);
+    if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno == EEXIST) continue;
+    // Without /proc, the direct form (it needs more privilege).
+    if (errno == ENOENT && linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != EEXIST) return false;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+bool IsPermissionError(int e) { return e == EACCES || e == EPERM; }
+
+// Replaces (or creates) a regular file through a temporary file in its folder.
+bool Replace(const std::string& given, const Target& t, std::string_view bytes, std::string* error,
+             const WriteOptions& options) {
+  const std::string folder = FolderOfPath(t.path).empty() ? std::string(".") : FolderOfPath(t.path);
+  RemoveStaleTemporaries(folder);
+  // A replaced file starts private and gets the old one's owner and mode
+  // before it takes its place; a new one gets the usual mode.
+  const mode_t mode = t.exists ? 0600 : 0666;
+  std::string name;  // empty while the temporary file has no name
+  int fd = -1;
+  if (options.unnamed_temporary) {
+    fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      const int e = errno;
+      if (t.exists && IsPermissionError(e)) return OverwriteInPlace(given, t, bytes, error);
+      return Fail(error, "Cannot create a file in '" + folder + "': " + Reason(e));
+    }
+  }
+  if (fd < 0) {
+    fd = CreateNamedTemporary(folder, mode, name);
+    if (fd < 0) {
+      const int e = errno;
+      if (t.exists && IsPermissionError(e)) return OverwriteInPlace(given, t, bytes, error);
+      return Fail(error, "Cannot create a file in '" + folder + "': " + Reason(e));
+    }
+  }
+  auto fail = [&](const std::string& text) {
+    if (fd >= 0) close(fd);
+    if (!name.empty()) unlink(name.c_str());
+    return Fail(error, text);
+  };
+  if (int e = WriteAll(fd, bytes)) return fail(CannotWrite(given, Reason(e)));
+  if (t.exists) {
+    // The owner first: changing it clears the set-user-ID bits.
+    if (fchown(fd, t.st.st_uid, t.st.st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), t.st.st_gid);
+    fchmod(fd, t.st.st_mode & 07777);
+  }
+  if (fsync(fd) != 0) return fail(CannotWrite(given, Reason(errno)));
+  if (name.empty() && !LinkUnnamed(fd, folder, name)) {
+    name.clear();
+    return fail(CannotWrite(given, Reason(errno)));
+  }
+  if (close(fd) != 0) {
+    fd = -1;
+    return fail(CannotWrite(given, Reason(errno)));
+  }
+  fd = -1;
+  if (rename(name.c_str(), t.path.c_str()) != 0) return fail("Cannot replace '" + given + "': " + Reason(errno));
+  SyncFolder(folder);
+  return true;
+}
+
+}  // namespace
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix) return false;
+  name.remove_prefix(kTemporaryPrefix.size());
+  std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || !AllDigits(name.substr(0, dash))) return false;
+  std::string_view suffix = name.substr(dash + 1);
+  if (suffix.size() != 6) return false;
+  for (char c : suffix)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+                         const WriteOptions& options) {
+  if (path.empty()) return Fail(error, "No file name was given.");
+  Target t;
+  if (!Resolve(path, t, error)) return false;
+  if (t.own_fd >= 0) return WriteToOwnFile(path, t.own_fd, bytes, error);
+  if (!t.exists) {
+    std::string folder = FolderOfPath(t.path);
+    if (options.make_folders && !folder.empty() && !FolderExists(folder)) {
+      std::error_code ec;
+      std::filesystem::create_directories(folder, ec);
+    }
+    return Replace(path, t, bytes, error, options);
+  }
+  const mode_t kind = t.st.st_mode & S_IFMT;
+  switch (kind) {
+    case S_IFREG: break;
+    case S_IFDIR: return Fail(error, CannotWrite(path, "it is a folder."));
+    case S_IFBLK: return Fail(error, CannotWrite(path, "it is a disk device."));
+    case S_IFSOCK: return Fail(error, CannotWrite(path, "it is a socket."));
+    default: return WriteIntoSpecialFile(path, t, bytes, error);
+  }
+  if ((t.st.st_mode & 0222) == 0) return Fail(error, CannotWrite(path, "the file is read-only."));
+  if (access(t.path.c_str(), W_OK) != 0) return Fail(error, CannotWrite(path, Reason(errno)));
+  return Replace(path, t, bytes, error, options);
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error, bool make_folders) {
+  WriteOptions options;
+  options.make_folders = make_folders;
+  return WriteFileAtomically(path, bytes, error, options);
+}
+
+}  // namespace zm

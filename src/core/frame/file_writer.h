@@ -1,0 +1,37 @@
+// Saving a file without ever leaving it half written: the bytes go to a
+// temporary file beside the target, which replaces it only when complete.
+// Links are followed to the file they name; what is not a regular file (a
+// device, a pipe, one of this process's own open files such as /dev/stdout)
+// is written into directly, never replaced.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace zm {
+
+struct WriteOptions {
+  // Create missing parent folders of the target.
+  bool make_folders = false;
+  // Linux can create the temporary file without a name, so a killed program
+  // leaves nothing behind; tests turn this off to try the named temporary
+  // file used where the file system refuses an unnamed one.
+  bool unnamed_temporary = true;
+};
+
+// Writes `bytes` to `path` (see above). A regular target keeps its
+// permission bits, and its owner and group where the system allows; a
+// read-only one (no write bit) is refused. When the target's folder cannot
+// be written to, a writable target is overwritten in place instead.
+// On failure returns false and, when `error` is given, a sentence naming
+// the file and the reason ("Cannot write 'x': the file is read-only.").
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+                         const WriteOptions& options);
+
+// The prefix of the temporary files: ".zonemark-<pid>-XXXXXX". Ones left by
+// processes that no longer run are removed when the folder is next written.
+inline constexpr std::string_view kTemporaryPrefix = ".zonemark-";
+
+// True for a name of that form (any pid).
+bool IsTemporaryName(std::string_view name);
+
+}  // namespace zm

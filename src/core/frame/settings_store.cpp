@@ -188,11 +188,20 @@ std::optional<std::string> TextForRewrite(const std::string& settings_path) {
 
 void WriteSetting(const std::string& settings_path, std::string_view section, std::string_view key,
                   std::string_view value) {
+  WriteSettings(settings_path, {{std::string(section), std::string(key), std::string(value)}});
+}
+
+void WriteSettings(const std::string& settings_path, const std::vector<SettingWrite>& values) {
   auto text = TextForRewrite(settings_path);
   if (!text) return;
-  auto updated = TextWithSetting(*text, section, key, value);
-  if (!updated) return;
-  WriteFileAtomically(settings_path, *updated, nullptr, /*make_folders=*/true);
+  bool changed = false;
+  for (const SettingWrite& v : values) {
+    if (auto updated = TextWithSetting(*text, v.section, v.key, v.value)) {
+      text = std::move(*updated);
+      changed = true;
+    }
+  }
+  if (changed) WriteFileAtomically(settings_path, *text, nullptr, /*make_folders=*/true);
 }
 
 }  // namespace zm

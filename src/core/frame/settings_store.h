@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/frame/settings.h"
 
@@ -25,6 +26,18 @@ std::string ReadSetting(const std::string& settings_path, std::string_view secti
 // value leaves "Key=". The file is replaced atomically.
 void WriteSetting(const std::string& settings_path, std::string_view section, std::string_view key,
                   std::string_view value);
+
+// One key's new value, for writing several at once.
+struct SettingWrite {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
+// Stores all the values in one atomic rewrite of the file, so that a crash
+// leaves either every old value or every new one. A value that cannot be
+// stored (it holds a line break) is left out, as WriteSetting leaves it.
+void WriteSettings(const std::string& settings_path, const std::vector<SettingWrite>& values);
 
 // The same two operations on the file's text, for tests and the fuzzer.
 // SettingFromText gives nullopt where ReadSetting gives "" because the key is absent.

@@ -122,17 +122,20 @@ void OptionsModel::Apply(const SettingsAccess& file, Settings& settings, int& cu
   const std::int16_t map_format = default_format_option == 0 ? 0 : 1;
   const std::int16_t server_format = server_format_option == 0 ? 0 : 1;
 
-  file.write("Cursor Options", "Style", std::to_string(style));
-  file.write("Parrot Options", "Squawk", NumberWithLeadingBlank(squawk));
-  file.write("General", "Tool Tips", NumberWithLeadingBlank(tips));
-  file.write("Colour Options", "Standard", NumberWithLeadingBlank(standard_colour));
-  file.write("Colour Options", "Selected", NumberWithLeadingBlank(selected_colour));
-  file.write("Path", "HTMLPath", html_path);
-  file.write("Path", "ImagePath", zon_path);
-  file.write("General", "Format Prompt", NumberWithLeadingBlank(prompt));
-  file.write("General", "Default Map Format", NumberWithLeadingBlank(map_format));
-  file.write("General", "Default Server Format", NumberWithLeadingBlank(server_format));
-  file.write("General", "Default Script Path", script_path);
+  // One rewrite of the file for the whole dialog.
+  WriteTogether(file, {
+                          {"Cursor Options", "Style", std::to_string(style)},
+                          {"Parrot Options", "Squawk", NumberWithLeadingBlank(squawk)},
+                          {"General", "Tool Tips", NumberWithLeadingBlank(tips)},
+                          {"Colour Options", "Standard", NumberWithLeadingBlank(standard_colour)},
+                          {"Colour Options", "Selected", NumberWithLeadingBlank(selected_colour)},
+                          {"Path", "HTMLPath", html_path},
+                          {"Path", "ImagePath", zon_path},
+                          {"General", "Format Prompt", NumberWithLeadingBlank(prompt)},
+                          {"General", "Default Map Format", NumberWithLeadingBlank(map_format)},
+                          {"General", "Default Server Format", NumberWithLeadingBlank(server_format)},
+                          {"General", "Default Script Path", script_path},
+                      });
 
   settings.cursor_style = style;
   settings.parrot_squawk = squawk;

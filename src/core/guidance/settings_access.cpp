@@ -43,7 +43,17 @@ SettingsAccess SettingsAccessForFile(const std::string& settings_path) {
   a.write = [settings_path](const std::string& section, const std::string& key, const std::string& value) {
     WriteSetting(settings_path, section, key, value);
   };
+  a.write_all = [settings_path](const std::vector<SettingWrite>& values) { WriteSettings(settings_path, values); };
   return a;
+}
+
+void WriteTogether(const SettingsAccess& access, const std::vector<SettingWrite>& values) {
+  if (access.write_all) {
+    access.write_all(values);
+    return;
+  }
+  if (!access.write) return;
+  for (const SettingWrite& v : values) access.write(v.section, v.key, v.value);
 }
 
 }  // namespace zm

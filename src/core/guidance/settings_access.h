@@ -6,6 +6,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "core/frame/settings_store.h"
 
 namespace zm {
 
@@ -16,10 +19,16 @@ struct SettingsAccess {
   std::function<std::string(const std::string& section, const std::string& key)> read;
   // Stores a value, creating the file, section or key as needed.
   std::function<void(const std::string& section, const std::string& key, const std::string& value)> write;
+  // Stores several values in one rewrite of the file (all old or all new
+  // after a crash). When unset, WriteTogether falls back to `write`.
+  std::function<void(const std::vector<SettingWrite>& values)> write_all;
 };
 
-// Binds the three functions to the settings file at `settings_path`
-// with ReadSetting and WriteSetting.
+// Stores the values of one action together, in their order.
+void WriteTogether(const SettingsAccess& access, const std::vector<SettingWrite>& values);
+
+// Binds the functions to the settings file at `settings_path` with
+// ReadSetting, WriteSetting and WriteSettings.
 SettingsAccess SettingsAccessForFile(const std::string& settings_path);
 
 // Decimal text with one leading blank for values that are not negative,

@@ -13,6 +13,7 @@ struct FakeSettingsFile {
   bool present = true;
   std::map<std::pair<std::string, std::string>, std::string> values;
   std::vector<std::string> writes;  // "Section/Key=value", in order
+  int rewrites = 0;                  // times the file as a whole was written
 
   SettingsAccess Access() {
     SettingsAccess a;
@@ -25,6 +26,15 @@ struct FakeSettingsFile {
       present = true;
       values[{s, k}] = v;
       writes.push_back(s + "/" + k + "=" + v);
+      ++rewrites;
+    };
+    a.write_all = [this](const std::vector<SettingWrite>& all) {
+      present = true;
+      for (const SettingWrite& w : all) {
+        values[{w.section, w.key}] = w.value;
+        writes.push_back(w.section + "/" + w.key + "=" + w.value);
+      }
+      ++rewrites;
     };
     return a;
   }

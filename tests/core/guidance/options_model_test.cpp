@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "core/guidance/options_model.h"
+
+#include <chrono>
+
+#include "core/frame/settings_store.h"
+#include "core/frame/temp_folder.h"
 #include "fake_settings_file.h"
+#include "support/child_process.h"
 #include "support/scripted_prompts.h"
 
 namespace zm {
@@ -144,6 +150,7 @@ TEST(OptionsModel, OkWritesTheElevenKeysInOrderAndFormat) {
       "General/Default Script Path=",
   };
   EXPECT_EQ(f.writes, expected);
+  EXPECT_EQ(f.rewrites, 1) << "one OK, one write of the file";
   EXPECT_EQ(cursor_value, 99);
   EXPECT_EQ(s.parrot_squawk, 1);
   EXPECT_EQ(s.show_intro, 1) << "Show Intro is not the options dialog's";
@@ -173,6 +180,52 @@ TEST(OptionsModel, OkSetsEveryRunningValue) {
   EXPECT_EQ(s, expected);
   EXPECT_EQ(cursor_value, 2);
   EXPECT_EQ((f.values[{"Cursor Options", "Style"}]), "1");
+}
+
+// OK on the real settings file, killed at random moments: the file holds
+// every value of one OK or every value of the other, never a mixture.
+TEST(OptionsModel, AKilledOkLeavesAllOldOrAllNewValues) {
+  test::TempFolder t;
+  const std::string ini = t.File("Zonemark.ini");
+  const SettingsAccess file = SettingsAccessForFile(ini);
+  OptionsModel first, second;
+  first.html_path = "/srv/first/html";
+  first.zon_path = "/srv/first/zon";
+  first.script_path = "/cgi-bin/first";
+  second.cursor_option = second.parrot_index = second.guide_index = 1;
+  second.standard_colour = 0x102030;
+  second.selected_colour = 0x405060;
+  second.html_path = "/srv/second/html";
+  second.zon_path = "/srv/second/zon";
+  second.format_prompt = 0;
+  second.default_format_option = second.server_format_option = 1;
+  second.script_path = "/cgi-bin/second";
+  const std::pair<const char*, const char*> keys[] = {
+      {"Cursor Options", "Style"},       {"Parrot Options", "Squawk"},     {"General", "Tool Tips"},
+      {"Colour Options", "Standard"},    {"Colour Options", "Selected"},   {"Path", "HTMLPath"},
+      {"Path", "ImagePath"},             {"General", "Format Prompt"},     {"General", "Default Map Format"},
+      {"General", "Default Server Format"}, {"General", "Default Script Path"}};
+  auto stored = [&] {
+    std::vector<std::string> v;
+    for (const auto& [section, key] : keys) v.push_back(ReadSetting(ini, section, key));
+    return v;
+  };
+  Settings s;
+  int cursor_value = 0;
+  second.Apply(file, s, cursor_value);
+  const auto second_values = stored();
+  first.Apply(file, s, cursor_value);
+  const auto first_values = stored();
+  ASSERT_NE(first_values, second_values);
+  test::KillDuringWrites(
+      30, std::chrono::microseconds(20000),
+      [&] {
+        for (int i = 0;; ++i) (i % 2 ? first : second).Apply(file, s, cursor_value);
+      },
+      [&](int round) {
+        const auto now = stored();
+        EXPECT_TRUE(now == first_values || now == second_values) << "round " << round;
+      });
 }
 
 TEST(OptionsModel, CancelWritesAndChangesNothing) {

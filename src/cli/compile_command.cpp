@@ -12,6 +12,7 @@
 #include "cli/cli_options.h"
 #include "core/compile/anchor_snippet.h"
 #include "core/compile/client_writer.h"
+#include "core/compile/control_characters.h"
 #include "core/compile/map_writer.h"
 #include "core/document/project_file.h"
 #include "core/frame/paths.h"
@@ -104,6 +105,19 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
   // here stays, a stored Windows path gives its last part).
   std::string image_file = LocalFileName(doc.image_path);
 
+  // A line break or other control character in a value would split a map
+  // line or the HTML (the Apache dialect escapes them; the anchor holds no
+  // region).
+  if (o.format == OutputFormat::Client || o.format == OutputFormat::Ncsa || o.format == OutputFormat::Cern) {
+    const CompiledInto into = o.format == OutputFormat::Client ? CompiledInto::Html : CompiledInto::MapFile;
+    if (auto fault = FindControlCharacter(doc.store, props, into)) {
+      std::string what = fault->Describe();
+      what[0] = static_cast<char>(what[0] - 'A' + 'a');
+      err << kProgram << ": cannot compile '" << o.project << "': " << what << ". Nothing was written.\n";
+      return kExitFailure;
+    }
+  }
+
   CompileText compiled;
   std::vector<std::string> warnings;
   switch (o.format) {
@@ -136,7 +150,8 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
     return kExitFailure;
   }
 
-  if (o.output) {
+  // "-o -" is standard output.
+  if (o.output && *o.output != "-") {
     if (SameFile(*o.output, o.project)) {
       err << kProgram << ": the output file is the project itself; it was left unchanged.\n";
       return kExitFailure;

@@ -1,6 +1,8 @@
 // Runs zonemark-compile as a process on the project fixtures.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <fstream>
@@ -182,6 +184,80 @@ TEST_F(CliProcess, WriteFailureNamesTheFileOnce) {
   EXPECT_EQ(Occurrences(r.err, dir_ + "/no/such/folder"), 1) << r.err;
   EXPECT_EQ(Occurrences(r.err, "annot"), 1) << r.err;
   EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
+}
+
+// Where -o points decides how it is written: '-' is standard output, a
+// device is written into, a read-only file or a link loop is refused with
+// one line naming the program, the file and the reason.
+TEST_F(CliProcess, OutputTargetsKeepTheirNature) {
+  const std::string shop = Copy("shop.zon");
+  const std::string expected = Run({shop}).out;
+  ASSERT_FALSE(expected.empty());
+  for (const char* dash : {"-", "--output=-"}) {
+    test::ProcessResult r = dash[1] ? Run({dash, shop}) : Run({"-o", dash, shop});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, expected);
+    EXPECT_FALSE(fs::exists(dir_ + "/-"));
+  }
+
+  const std::string device = dir_ + "/nulldev";
+  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    test::ProcessResult r = Run({"-o", "nulldev", shop});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(fs::is_character_file(device));
+  }
+
+  const std::string read_only = dir_ + "/ro.html";
+  std::ofstream(read_only) << "old";
+  fs::permissions(read_only, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  test::ProcessResult r = Run({"-o", read_only, shop});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "zonemark-compile: cannot write '" + read_only + "': the file is read-only.\n");
+  EXPECT_EQ(test::ReadWholeFile(read_only), "old");
+
+  fs::create_symlink("loop", dir_ + "/loop");
+  r = Run({"-o", dir_ + "/loop", shop});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "zonemark-compile: cannot write '" + dir_ + "/loop': its symbolic links form a loop.\n");
+  EXPECT_TRUE(fs::is_symlink(dir_ + "/loop"));
+}
+
+// A control character in a URL would split a map line or the HTML: the
+// compile names the region and writes nothing. The Apache dialect escapes it.
+TEST_F(CliProcess, AControlCharacterInAValueIsRefusedAndNothingIsWritten) {
+  const std::string shop = test::ReadWholeFile(kFixtures + "shop.zon");
+  struct Case {
+    std::string format;
+    int item;
+    std::string text;
+    std::string reason;  // empty: compiled
+  };
+  const Case cases[] = {
+      {"client", 17, "contact\r\n.htm", "region 2's URL holds a carriage return (0x0D)"},
+      {"ncsa", 17, "contact\n.htm", "region 2's URL holds a line feed (0x0A)"},
+      {"cern", 7, std::string("prod\0ucts.htm", 12), "region 1's URL holds a NUL character (0x00)"},
+      {"client", 18, "main\n", "region 2's target holds a line feed (0x0A)"},
+      {"ncsa", 4, "index\n.htm", "the default URL holds a line feed (0x0A)"},
+      {"client", 5, "shop\t", "the map name holds a tab (0x09)"},
+      {"ncsa", 18, "main\n", ""},
+      {"apache", 17, "contact\r\n.htm", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir_ + "/damaged.zon";
+    std::ofstream(path, std::ios::binary) << WithTextRecord(shop, c.item, c.text);
+    fs::remove(dir_ + "/out");
+    test::ProcessResult r = Run({"--format", c.format, "-o", "out", path});
+    if (c.reason.empty()) {
+      EXPECT_EQ(r.exit_code, 0) << c.format << ": " << r.err;
+      if (c.format == "apache") {
+        EXPECT_NE(test::ReadWholeFile(dir_ + "/out").find("contact%0D%0A.htm"), std::string::npos);
+      }
+      continue;
+    }
+    EXPECT_EQ(r.exit_code, 1) << c.format << " " << c.item;
+    EXPECT_EQ(r.err, "zonemark-compile: cannot compile '" + path + "': " + c.reason + ". Nothing was written.\n");
+    EXPECT_FALSE(fs::exists(dir_ + "/out")) << c.format << " " << c.item;
+  }
 }
 
 // A backslash in a name picked on this system is part of the name.

@@ -1,6 +1,7 @@
 #include "core/compile/compile_flow.h"
 
 #include "core/compile/compile_dialogs.h"
+#include "core/compile/control_characters.h"
 #include "core/frame/paths.h"
 #include "core/frame/text_encoding.h"
 
@@ -13,6 +14,20 @@ constexpr const char* kClientDone =
     "editor to add this code to your HTML document. Make sure a copy of the GIF image is available on "
     "your server.";
 constexpr const char* kMapDialogTitle = "Compile to Map File";
+constexpr const char* kNotCompiledTitle = "ImageMap code not compiled.";
+
+// A value that would split a line of the compiled text stops the compile
+// before anything is copied or written.
+bool RefuseControlCharacters(const Document& doc, CompiledInto into, Prompts& prompts) {
+  auto fault = FindControlCharacter(doc.store, doc.props, into);
+  if (!fault) return false;
+  prompts.Message(MakeMessage(kNotCompiledTitle,
+                              fault->Describe() + ", which would break the compiled " +
+                                  (into == CompiledInto::Html ? "HTML" : "map file") +
+                                  ". Please change it and compile again.",
+                              MessageIcon::Exclamation));
+  return true;
+}
 
 // Map files go through the program's atomic writer: an existing file is
 // replaced whole or left as it was.
@@ -73,6 +88,10 @@ bool CompileFlow::CompileClientSide() {
     return false;
   }
   dialog.Store(doc_);
+  if (RefuseControlCharacters(doc_, CompiledInto::Html, prompts_)) {
+    doc_.cancel_flag = true;
+    return false;
+  }
   clipboard_.SetText(writers_.client_side(doc_));
   prompts_.Message(MakeMessage(kCompiledTitle, kClientDone, MessageIcon::Information));
   // A client-side compile leaves not_compiled as it was.
@@ -88,6 +107,10 @@ bool CompileFlow::CompileServerSide() {
     return false;
   }
   dialog.Store(doc_);
+  if (RefuseControlCharacters(doc_, CompiledInto::MapFile, prompts_)) {
+    doc_.cancel_flag = true;
+    return false;
+  }
 
   FileDialogRequest request;
   request.kind = FileDialogRequest::Kind::Save;

@@ -372,6 +372,41 @@ TEST_F(CompileFlowTest, MapTextIsWrittenAsWindows1252AndRefusedWhenItCannotBe) {
   EXPECT_TRUE(doc_.not_compiled);
 }
 
+// A URL with a line break would split the HTML or a map line: the compile
+// stops with a message naming the region, before anything is copied or written.
+TEST_F(CompileFlowTest, AControlCharacterInAUrlStopsTheCompile) {
+  RegionRecord r;
+  r.kind = kKindRectangle;
+  r.width = r.height = 150;
+  r.url = "fine.htm";
+  doc_.store.Append(r);
+  r.url = "evil.htm\r\ncircle  http://elsewhere/  0,0 99,99";
+  doc_.store.Append(r);
+  const std::string text =
+      "Region 2's URL holds a carriage return (0x0D), which would break the compiled %s. "
+      "Please change it and compile again.";
+  for (int format : {0, 1}) {
+    settings_.default_imgmap_format = static_cast<std::int16_t>(format);
+    const std::size_t before = prompts_.Trail().size();
+    if (format == 0) ClientOk("n");
+    else ServerOk("index.htm", 0);
+    auto flow = Flow();
+    EXPECT_FALSE(flow.CompileImagemap());
+    const Trail trail = prompts_.Trail();
+    EXPECT_EQ(Trail(trail.begin() + static_cast<long>(before), trail.end()),
+              (Trail{format == 0 ? "dialog:frmMapName" : "dialog:frmServerSide", "message:ImageMap code not compiled."}));
+    const auto& m = prompts_.log().back().message;
+    char expected[300];
+    std::snprintf(expected, sizeof expected, text.c_str(), format == 0 ? "HTML" : "map file");
+    EXPECT_EQ(m.text, expected);
+    EXPECT_EQ(m.icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(clipboard_.texts.empty());
+    EXPECT_FALSE(fs::exists(dir_ / "x.map"));
+    EXPECT_TRUE(doc_.not_compiled);
+    EXPECT_TRUE(doc_.cancel_flag);
+  }
+}
+
 TEST_F(CompileFlowTest, OfferCompileAsksOnlyWhenNotCompiled) {
   struct Case {
     bool not_compiled;

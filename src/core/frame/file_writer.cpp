@@ -302,7 +302,16 @@ bool Replace(const std::string& given, const Target& t, std::string_view bytes, 
     return fail(CannotWrite(given, Reason(errno)));
   }
   fd = -1;
-  if (rename(name.c_str(), t.path.c_str()) != 0) return fail("Cannot replace '" + given + "': " + Reason(errno));
+  if (rename(name.c_str(), t.path.c_str()) != 0) {
+    const int e = errno;
+    // Another user's file in a sticky folder such as /tmp can be written
+    // but not replaced.
+    if (t.exists && IsPermissionError(e)) {
+      unlink(name.c_str());
+      return OverwriteInPlace(given, t, bytes, error);
+    }
+    return fail("Cannot replace '" + given + "': " + Reason(e));
+  }
   SyncFolder(folder);
   return true;
 }

@@ -20,8 +20,10 @@ struct WriteOptions {
 
 // Writes `bytes` to `path` (see above). A regular target keeps its
 // permission bits, and its owner and group where the system allows; a
-// read-only one (no write bit) is refused. When the target's folder cannot
-// be written to, a writable target is overwritten in place instead.
+// read-only one (no write bit) is refused. When the target cannot be
+// replaced (its folder cannot be written to, or it is another user's file
+// in a sticky folder such as /tmp), a writable target is overwritten in
+// place instead, after claiming the space it needs.
 // On failure returns false and, when `error` is given, a sentence naming
 // the file and the reason ("Cannot write 'x': the file is read-only.").
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,

@@ -289,7 +289,16 @@ TEST(Writer, AFolderThatCannotBeWrittenFallsBackToWritingInPlace) {
   chmod(ro.c_str(), 0444);
   chmod(folder.c_str(), 0555);
   const ino_t inode = StatOf(f).st_ino;
+  // A sticky folder (like /tmp): another user's writable file there can be
+  // written but not replaced.
+  const std::string sticky = t.File("sticky"), shared = t.File("sticky/shared.map");
+  fs::create_directory(sticky);
+  chmod(sticky.c_str(), 01777);
+  TempFolder::Write(shared, "old");
+  chmod(shared.c_str(), 0666);
+  const struct stat shared_before = StatOf(shared);
   std::string result = test::InChild([&]() -> std::string {
+    if (std::string e = Write(shared, "shared"); !e.empty()) return "sticky folder: " + e;
     if (std::string e = Write(f, "new"); !e.empty()) return "writable file: " + e;
     if (std::string e = Write(f, "newer", WriteOptions{false, false}); !e.empty()) return "named: " + e;
     if (Write(ro, "new") != "Cannot write '" + ro + "': the file is read-only.") return "read-only file written";
@@ -304,6 +313,9 @@ TEST(Writer, AFolderThatCannotBeWrittenFallsBackToWritingInPlace) {
   EXPECT_EQ(StatOf(f).st_mode & 07777, 0666u);
   EXPECT_EQ(TempFolder::Read(ro), "old");
   EXPECT_TRUE(Temporaries(folder).empty());
+  EXPECT_EQ(TempFolder::Read(shared), "shared");
+  EXPECT_EQ(StatOf(shared).st_uid, shared_before.st_uid);
+  EXPECT_TRUE(Temporaries(sticky).empty());
 }
 
 // A small file system of our own, filled to the brim.

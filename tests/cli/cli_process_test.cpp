@@ -252,5 +252,52 @@ TEST_F(CliProcess, EmptyOptionValuesFollowTheEditorsRules) {
   EXPECT_EQ(r.out.substr(0, r.out.find("\r\n")), "<IMG SRC=\"shop.gif\" USEMAP=\"#shop\" BORDER=0>");
 }
 
+// The JSON project: written by --format json, read back by content, and
+// turned into the very .zon it came from by --format zon.
+TEST_F(CliProcess, JsonProjectFormatsAndReadingByContent) {
+  std::string shop = Copy("shop.zon");
+  test::ProcessResult r = Run({"--format", "json", shop});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.rfind("{\n  \"format\": \"zonemark-project\",\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("{ \"kind\": \"circle\", \"url\": \"contact.htm\", \"target\": \"main\",\n"),
+            std::string::npos);
+  const std::string json = dir_ + "/shop.zon.json";
+  std::ofstream(json, std::ios::binary) << r.out;
+
+  r = Run({"--format", "zon", "-o", dir_ + "/back.zon", json});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(test::ReadWholeFile(dir_ + "/back.zon") == test::ReadWholeFile(shop));
+
+  std::vector<std::string> client = kShopAttributes;
+  client.push_back(json);
+  r = Run(client);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, ClientExample(true));
+
+  // A binary .zon never goes to standard output.
+  r = Run({"--format", "zon", json});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("name it with -o FILE"), std::string::npos) << r.err;
+}
+
+TEST_F(CliProcess, BrokenJsonProjectNamesThePathAndWritesNothing) {
+  const std::string json = dir_ + "/bad.json";
+  std::ofstream(json, std::ios::binary) << "{\"format\": \"zonemark-project\", \"version\": 1, \"regions\": "
+                                           "[{\"kind\": \"poly\", \"url\": \"a\", \"points\": [[1, 2]]}]}";
+  test::ProcessResult r = Run({"-o", dir_ + "/out.html", json});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "zonemark-compile: '" + json +
+                       "' is not a valid Zonemark project: regions[0]: the key \"finish\" is missing (region 1).\n");
+  EXPECT_FALSE(fs::exists(dir_ + "/out.html"));
+
+  // A .zon whose texts do not fit is refused before anything is written.
+  std::ofstream(json, std::ios::binary) << "{\"format\": \"zonemark-project\", \"version\": 1, \"map_name\": \"\u2713\"}";
+  r = Run({"--format", "zon", "-o", dir_ + "/out.zon", json});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("The map name holds a character that cannot be saved"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir_ + "/out.zon"));
+}
+
 }  // namespace
 }  // namespace zm

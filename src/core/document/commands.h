@@ -28,6 +28,9 @@ class ProjectFilePort {
     Document content;
     // The image as looked for, for the missing-image message ("pics/shop.gif").
     std::string image_name;
+    // A JSON project that is not valid: what is wrong, shown after the
+    // usual report (a .zon's report stays as it is).
+    std::string reason;
   };
   struct WriteResult {
     bool ok = false;
@@ -39,6 +42,14 @@ class ProjectFilePort {
   virtual Opening Open(const std::string& path) = 0;
   // Writes the whole document or nothing.
   virtual WriteResult Write(const std::string& path, const Document& doc) = 0;
+};
+
+// The project file layer on disk: a JSON project or a .zon of any layout,
+// told apart by content when opened and by name when saved.
+class DiskProjectFiles : public ProjectFilePort {
+ public:
+  Opening Open(const std::string& path) override;
+  WriteResult Write(const std::string& path, const Document& doc) override;
 };
 
 // What the commands need from the canvas, the image view and the window.
@@ -102,7 +113,7 @@ class DocumentCommands {
   // Fills the cleared document from what the file holds (nothing but the
   // image path when the image is missing).
   void TakeContent(const ProjectFilePort::Opening& opening);
-  void ReportNotValid();
+  void ReportNotValid(const std::string& reason = {});
   void ReportNotConverted(const std::string& path, const std::string& reason);
 
   Document& doc_;

@@ -191,7 +191,8 @@ SourceFile ParseNcsaMap(std::string_view text, const std::string& map_name) {
     std::vector<double> xy;
     for (; i < t.size(); ++i) {
       if (t[i][0] == '"') {
-        b.Note(line, NoteKind::Changed, "the menu text " + Quote(t[i]) + " has no place in a region and was left out");
+        std::string_view menu = t[i].substr(1, t[i].size() > 1 && t[i].back() == '"' ? t[i].size() - 2 : std::string_view::npos);
+        b.Note(line, NoteKind::Changed, "the menu text " + Quote(menu) + " has no place in a region and was left out");
         continue;
       }
       NumbersOfToken(t[i], xy, b, line);

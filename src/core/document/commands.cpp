@@ -215,6 +215,11 @@ bool DocumentCommands::RebuildDocumentView() {
     doc_.current_region = -1;
     return false;
   }
+  ShowRegions();
+  return true;
+}
+
+void DocumentCommands::ShowRegions() {
   doc_.line_count = 0;
   view_.BeginDisplayBatch();
   for (int i = 1; i <= doc_.store.count(); ++i) {
@@ -238,7 +243,6 @@ bool DocumentCommands::RebuildDocumentView() {
   }
   doc_.current_region = -1;
   view_.EndDisplayBatch();
-  return true;
 }
 
 bool DocumentCommands::ConfirmExit() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/compile/compile_flow.h"
 #include "core/document/project_file.h"
@@ -59,6 +60,13 @@ class DocumentViewPort {
   // LoadNewImage: asks for an image and loads it into the canvas; on success
   // doc.image_path names it. False when nothing was loaded.
   virtual bool LoadNewImage() = 0;
+  // The same dialog starting in `folder` with `file_name` proposed (Import);
+  // a view that cannot start elsewhere shows Create's dialog as it is.
+  virtual bool LoadNewImageFrom(const std::string& /*folder*/, const std::string& /*file_name*/) {
+    return LoadNewImage();
+  }
+  // The loaded image's size in pixels, when the view knows it.
+  virtual std::optional<std::pair<int, int>> LoadedImagePixels() { return std::nullopt; }
   // Loads `path` into the canvas; false when it cannot be loaded.
   virtual bool LoadImageFile(const std::string& path) = 0;
   virtual bool FileExists(const std::string& path) = 0;
@@ -102,6 +110,8 @@ class DocumentCommands {
   void OpenProjectFile(const std::string& path);
   // After a read: loads the image and re-creates every region's display.
   bool RebuildDocumentView();
+  // Re-creates every region's display over the image already loaded.
+  void ShowRegions();
   // Empties the document and the canvas (script_path survives: it is not
   // part of the document).
   void ClearDocument();

@@ -16,9 +16,10 @@ if [[ ! -f $build/build.ninja ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZONEMARK_FUZZ=ON \
     -DCMAKE_CXX_COMPILER=clang++-14 "${launcher[@]}" >/dev/null
 fi
-cmake --build "$build" --target fuzz_project fuzz_settings fuzz_compile --parallel "$(nproc)"
+targets=(project settings compile json_project import_html import_ncsa import_cern)
+cmake --build "$build" --target "${targets[@]/#/fuzz_}" --parallel "$(nproc)"
 mkdir -p "$build/artifacts"
-for target in project settings compile; do
+for target in "${targets[@]}"; do
   # New inputs go to a scratch folder; the seed corpus in the tree stays as it is.
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
@@ -27,7 +28,7 @@ for target in project settings compile; do
     echo "Fuzzing $target for ${seconds}s"
   else
     runs=60000
-    [[ $target == compile ]] && runs=20000
+    [[ $target == compile || $target == json_project || $target == import_* ]] && runs=20000
     budget=(-seed=1 -runs="$runs")
     echo "Fuzzing $target: $runs inputs from seed 1"
   fi

@@ -11,7 +11,7 @@ struct StringOption {
   std::optional<std::string> CliOptions::*field;
 };
 
-constexpr std::array<StringOption, 10> kStringOptions = {{
+constexpr std::array<StringOption, 12> kStringOptions = {{
     {"--output", &CliOptions::output},
     {"--map-name", &CliOptions::map_name},
     {"--default-url", &CliOptions::default_url},
@@ -22,38 +22,61 @@ constexpr std::array<StringOption, 10> kStringOptions = {{
     {"--hspace", &CliOptions::hspace},
     {"--vspace", &CliOptions::vspace},
     {"--align", &CliOptions::align},
+    {"--map", &CliOptions::map},
+    {"--image", &CliOptions::image},
 }};
 
 std::optional<OutputFormat> FormatNamed(const std::string& name) {
-  if (name == "client") return OutputFormat::Client;
-  if (name == "ncsa") return OutputFormat::Ncsa;
-  if (name == "cern") return OutputFormat::Cern;
-  if (name == "apache") return OutputFormat::Apache;
-  if (name == "anchor") return OutputFormat::Anchor;
+  for (const FormatName& f : OutputFormats())
+    if (name == f.name) return f.format;
   return std::nullopt;
+}
+
+// "client|ncsa|..." or "client, ncsa, ... or zon".
+std::string FormatList(const char* separator, const char* last_separator) {
+  const auto& all = OutputFormats();
+  std::string s;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (i > 0) s += i + 1 == all.size() ? last_separator : separator;
+    s += all[i].name;
+  }
+  return s;
 }
 
 ParseResult Fail(std::string error) { return ParseResult{std::nullopt, std::move(error)}; }
 
 }  // namespace
 
+const std::vector<FormatName>& OutputFormats() {
+  static const std::vector<FormatName> kFormats = {
+      {"client", OutputFormat::Client}, {"ncsa", OutputFormat::Ncsa}, {"cern", OutputFormat::Cern},
+      {"apache", OutputFormat::Apache}, {"anchor", OutputFormat::Anchor}, {"json", OutputFormat::Json},
+      {"zon", OutputFormat::Zon},
+  };
+  return kFormats;
+}
+
 std::string UsageLine() {
-  return "Usage: zonemark-compile [--format client|ncsa|cern|apache|anchor] [-o FILE] [--map-name NAME]\n"
-         "                        [--default-url URL] [--script-path PATH] [--map-file-title NAME]\n"
-         "                        [--alt TEXT] [--border N] [--hspace N] [--vspace N] [--align WORD]\n"
-         "                        PROJECT.zon\n";
+  return "Usage: zonemark-compile [--format " + FormatList("|", "|") + "] [-o FILE]\n"
+         "                        [--map-name NAME] [--default-url URL] [--script-path PATH]\n"
+         "                        [--map-file-title NAME] [--alt TEXT] [--border N] [--hspace N]\n"
+         "                        [--vspace N] [--align WORD]\n"
+         "                        [--from auto|html|ncsa|cern [--map NAME] [--image NAME]]\n"
+         "                        PROJECT | FILE\n";
 }
 
 std::string HelpText() {
   return UsageLine() +
          "\n"
-         "Compiles a Zonemark project (.zon) to HTML or a server map file, without a display.\n"
-         "The project is only read, never changed; its image need not be present.\n"
+         "Compiles a Zonemark project (.zon or JSON project) to HTML or a server map file,\n"
+         "without a display. The project is only read, never changed; its image need not\n"
+         "be present. With --from it imports an existing imagemap instead.\n"
          "\n"
          "  --format FORMAT       client (default): IMG tag and MAP block for the page;\n"
          "                        ncsa, cern: server map file; apache: a map file that\n"
          "                        Apache httpd's mod_imagemap reads; anchor: the HTML\n"
-         "                        anchor for a server map file\n"
+         "                        anchor for a server map file; json: the project as\n"
+         "                        a JSON project; zon: the project as a .zon (needs -o)\n"
          "  -o, --output FILE     write to FILE (replaced whole) instead of standard output;\n"
          "                        '-' is standard output\n"
          "  --map-name NAME       map name (default: the project's)\n"
@@ -63,6 +86,14 @@ std::string HelpText() {
          "  --alt TEXT, --border N, --hspace N, --vspace N, --align WORD\n"
          "                        image tag attributes; an empty value leaves one out\n"
          "                        (an empty border gives BORDER=0)\n"
+         "  --from FORMAT         import FILE, an imagemap in an HTML page (html), an\n"
+         "                        NCSA or Apache map file (ncsa) or a CERN map file\n"
+         "                        (cern); auto tells them apart by content. What was\n"
+         "                        skipped or changed is reported on standard error\n"
+         "  --map NAME            the map of an HTML page to import (default: the one\n"
+         "                        the first <img usemap> shows, else the first)\n"
+         "  --image NAME          the image the imported map belongs to (default: the\n"
+         "                        <img src> that shows it)\n"
          "  --help                show this help and exit\n"
          "  --version             show the version and exit\n"
          "\n"
@@ -123,8 +154,15 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     if (name == "--format") {
       if (!take_value()) return Fail("option '--format' needs a value");
       std::optional<OutputFormat> f = FormatNamed(value);
-      if (!f) return Fail("unknown format '" + value + "' (use client, ncsa, cern, apache or anchor)");
+      if (!f) return Fail("unknown format '" + value + "' (use " + FormatList(", ", " or ") + ")");
       o.format = *f;
+      continue;
+    }
+    if (name == "--from") {
+      if (!take_value()) return Fail("option '--from' needs a value");
+      std::optional<ImportFormat> f = ImportFormatNamed(value);
+      if (!f) return Fail("unknown import format '" + value + "' (use auto, html, ncsa or cern)");
+      o.from = *f;
       continue;
     }
     bool known = false;
@@ -142,7 +180,10 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
       return Fail("unknown option '" + a + "'");
     }
   }
-  if (!have_project && !o.help && !o.version) return Fail("no project file given");
+  if (!have_project && !o.help && !o.version) return Fail(o.from ? "no file to import given" : "no project file given");
+  if (!o.from && (o.map || o.image)) return Fail("options '--map' and '--image' belong to an import (--from)");
+  if (o.format == OutputFormat::Zon && !o.output && !o.help && !o.version)
+    return Fail("format 'zon' writes a binary file: name it with -o FILE");
   return ParseResult{std::move(o), {}};
 }
 

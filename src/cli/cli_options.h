@@ -5,9 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "core/import/importer.h"
+
 namespace zm::cli {
 
-enum class OutputFormat { Client, Ncsa, Cern, Apache, Anchor };
+// Json: the JSON project (UTF-8); Zon: the .zon records (needs -o).
+enum class OutputFormat { Client, Ncsa, Cern, Apache, Anchor, Json, Zon };
+
+// The --format names, in the order the usage lists them.
+struct FormatName {
+  const char* name;
+  OutputFormat format;
+};
+const std::vector<FormatName>& OutputFormats();
 
 struct CliOptions {
   OutputFormat format = OutputFormat::Client;
@@ -23,7 +33,12 @@ struct CliOptions {
   std::optional<std::string> hspace;
   std::optional<std::string> vspace;
   std::optional<std::string> align;
-  std::string project;
+  // --from FORMAT: the input is an imagemap to import, not a project;
+  // --map picks a map of an HTML page, --image names the image.
+  std::optional<ImportFormat> from;
+  std::optional<std::string> map;
+  std::optional<std::string> image;
+  std::string project;  // the project, or the file to import
   bool help = false;
   bool version = false;
 };

@@ -14,7 +14,10 @@
 #include "core/compile/client_writer.h"
 #include "core/compile/control_characters.h"
 #include "core/compile/map_writer.h"
+#include "core/document/any_project.h"
+#include "core/document/json_project.h"
 #include "core/document/project_file.h"
+#include "core/import/importer.h"
 #include "core/frame/paths.h"
 
 namespace zm::cli {
@@ -50,6 +53,73 @@ std::string WriteFailure(const std::string& path, std::string why) {
   return why;
 }
 
+// What is compiled: a document and the image item a project names.
+struct Input {
+  Document document;
+  std::string image_item;
+};
+
+// The editor's verdict: a file that ends before its end item or holds an
+// implausible value is not a project; a wrong end item only earns a warning.
+// A JSON project is told by its content.
+std::optional<Input> ProjectInput(const std::string& path, std::ostream& err) {
+  LoadedProject project = LoadAnyProjectReadOnly(path);
+  if (!project.valid()) {
+    std::string problem = project.problem;
+    if (!problem.empty() && problem.back() != '.') problem += '.';
+    err << kProgram << ": '" << path << "' is not a valid Zonemark project: " << problem << "\n";
+    return std::nullopt;
+  }
+  if (project.verdict == ProjectVerdict::WrongEndItem) {
+    Warn(err, "'" + path + "' does not end as a Zonemark file should; compiling the " +
+                  std::to_string(project.document.store.count()) + " region(s) read.");
+  }
+  return Input{std::move(project.document), project.image_item};
+}
+
+// An imagemap of another program: parsed, one map chosen, converted; what
+// was skipped or changed is reported with its line.
+std::optional<Input> ImportInput(const CliOptions& o, std::ostream& err) {
+  const std::string& path = o.project;
+  std::string bytes;
+  bool longer = false;
+  if (!ReadFileLimited(path, kMaxImportBytes, bytes, &longer) || longer) {
+    err << kProgram << ": cannot import '" << path << "': "
+        << (longer ? "it is larger than 32 MiB." : "it is not a readable regular file.") << "\n";
+    return std::nullopt;
+  }
+  ImportSource source = ReadImportSource(bytes, *o.from, path);
+  if (!source.ok()) {
+    err << kProgram << ": cannot import '" << path << "': " << source.error
+        << (*o.from == ImportFormat::Auto ? " (name its format with --from html, ncsa or cern)." : ".") << "\n";
+    return std::nullopt;
+  }
+  int index = DefaultMapIndex(source.file);
+  if (o.map) {
+    index = FindMapNamed(source.file, *o.map);
+    if (index < 0) {
+      std::string names;
+      for (const SourceMap& m : source.file.maps) names += (names.empty() ? "" : ", ") + MapChoiceLabel(m);
+      err << kProgram << ": '" << path << "' has no map named '" << *o.map << "'; it has " << names << ".\n";
+      return std::nullopt;
+    }
+  } else if (source.file.maps.size() > 1) {
+    Warn(err, "'" + path + "' holds " + std::to_string(source.file.maps.size()) + " maps; importing " +
+                  MapChoiceLabel(source.file.maps[static_cast<std::size_t>(index)]) + " (choose one with --map).");
+  }
+  ImportedMap imported = BuildImportedMap(source, index);
+  for (const ImportNote& note : imported.notes) {
+    if (note.kind == NoteKind::Imported) continue;
+    err << kProgram << ": " << path << (note.line > 0 ? ":" + std::to_string(note.line) : std::string()) << ": "
+        << (note.kind == NoteKind::Skipped ? "skipped: " : "changed: ") << note.text << "\n";
+  }
+  Input input{std::move(imported.document), {}};
+  if (o.image) input.document.image_path = *o.image;
+  if (input.document.image_path.empty()) Warn(err, "no image names the map; give one with --image NAME.");
+  input.image_item = LocalFileName(input.document.image_path);
+  return input;
+}
+
 }  // namespace
 
 std::string DefaultMapFileTitle(const std::string& project_path) {
@@ -75,32 +145,23 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
     return out.flush() ? kExitOk : kExitFailure;
   }
 
-  // The editor's verdict: a file that ends before its end item or holds an
-  // implausible value is not a project; a wrong end item only earns a warning.
   if (std::string why = CannotRead(o.project); !why.empty()) {
     err << kProgram << ": cannot read '" << o.project << "': " << why << "\n";
     return kExitFailure;
   }
-  const LoadedProject project = LoadProjectReadOnly(o.project);
-  if (!project.valid()) {
-    err << kProgram << ": '" << o.project << "' is not a valid Zonemark project: " << project.problem << ".\n";
-    return kExitFailure;
-  }
-  if (project.verdict == ProjectVerdict::WrongEndItem) {
-    Warn(err, "'" + o.project + "' does not end as a Zonemark file should; compiling the " +
-                  std::to_string(project.document.store.count()) + " region(s) read.");
-  }
+  std::optional<Input> input = o.from ? ImportInput(o, err) : ProjectInput(o.project, err);
+  if (!input) return kExitFailure;
 
-  const Document& doc = project.document;
+  Document& doc = input->document;
   ImagemapProperties props = doc.props;
   if (o.map_name) props.map_name = *o.map_name;
   if (o.default_url) props.default_URL = *o.default_url;
-  props.script_path = o.script_path.value_or("");
-  props.img_alt_description = o.alt.value_or("");
-  props.img_border_width = o.border.value_or("");
-  props.img_horz_space = o.hspace.value_or("");
-  props.img_vert_space = o.vspace.value_or("");
-  props.img_alignment = o.align.value_or("");
+  if (o.script_path) props.script_path = *o.script_path;
+  if (o.alt) props.img_alt_description = *o.alt;
+  if (o.border) props.img_border_width = *o.border;
+  if (o.hspace) props.img_horz_space = *o.hspace;
+  if (o.vspace) props.img_vert_space = *o.vspace;
+  if (o.align) props.img_alignment = *o.align;
   // The image's name as the editor compiles it (a backslash of a name saved
   // here stays, a stored Windows path gives its last part).
   std::string image_file = LocalFileName(doc.image_path);
@@ -120,6 +181,7 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
 
   CompileText compiled;
   std::vector<std::string> warnings;
+  std::optional<std::string> raw;  // output that is not Windows-1252 text
   switch (o.format) {
     case OutputFormat::Client:
       if (props.map_name.empty()) Warn(err, "the map name is empty; the IMG tag's USEMAP names no map.");
@@ -138,10 +200,27 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
     case OutputFormat::Anchor:
       compiled = WriteAnchorSnippet(props, image_file, o.map_file_title.value_or(DefaultMapFileTitle(o.project)));
       break;
+    case OutputFormat::Json:
+    case OutputFormat::Zon: {
+      // Only what a project holds is written: map name, default URL, regions.
+      doc.props.map_name = props.map_name;
+      doc.props.default_URL = props.default_URL;
+      if (o.format == OutputFormat::Json) {
+        raw = WriteJsonProject(doc, input->image_item);
+        break;
+      }
+      std::string why;
+      raw = EncodeProjectWithImageItem(doc, input->image_item, &why);
+      if (!raw) {
+        err << kProgram << ": the project cannot be written as a .zon: " << why << " Nothing was written.\n";
+        return kExitFailure;
+      }
+      break;
+    }
   }
   for (const std::string& w : warnings) Warn(err, w);
 
-  std::optional<std::string> bytes = ToFileBytes(compiled);
+  std::optional<std::string> bytes = raw ? raw : ToFileBytes(compiled);
   if (!bytes) {
     err << kProgram << ": "
         << (compiled.encoding_error.empty() ? std::string("the text cannot be written in Windows-1252.")

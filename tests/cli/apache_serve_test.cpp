@@ -12,6 +12,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <random>
+#include <set>
 #include <fstream>
 #include <thread>
 
@@ -176,6 +178,33 @@ TEST_F(ApacheServe, PointsLeadToTheirRegionsFrontMostFirst) {
            {400, 400, "home.htm"},      // outside every region
            {0, 320, "home.htm"}}) {
     EXPECT_EQ(Click("overlap.map", c.x, c.y), base + c.target) << "overlap.map at " << c.x << "," << c.y;
+  }
+}
+
+// An Apache map imported and compiled again leads every point where the
+// original does.
+TEST_F(ApacheServe, ImportedMapsRedirectLikeTheirOriginals) {
+  CompileMap("shop.zon", "shop.map");
+  CompileMap("overlap.zon", "overlap.map");
+  for (const char* map : {"shop", "overlap"}) {
+    const std::string from = root_ + "/htdocs/" + map + ".map";
+    const std::string to = root_ + "/htdocs/" + map + "-imported.map";
+    test::ProcessResult r = test::RunProcess({kExe, "--from", "ncsa", "--format", "apache", "-o", to, from});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    chmod(to.c_str(), 0644);
+  }
+  if (!StartApache()) GTEST_SKIP() << "Apache httpd could not start: " << why_;
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> coordinate(0, 420);
+  for (const std::string map : {"shop", "overlap"}) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 150; ++i) {
+      int x = coordinate(rng), y = coordinate(rng);
+      std::string original = Click(map + ".map", x, y);
+      EXPECT_EQ(Click(map + "-imported.map", x, y), original) << map << " at " << x << "," << y;
+      seen.insert(original);
+    }
+    EXPECT_GE(seen.size(), 3u) << map << ": the points reach several regions";
   }
 }
 

@@ -67,7 +67,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadArgumentsTest, ::testing::Values(
     BadCase{{"--colour=red", "p.zon"}, "unknown option '--colour=red'"},
     BadCase{{"-x", "p.zon"}, "unknown option '-x'"},
     BadCase{{"--help=yes"}, "takes no value"},
-    BadCase{{"a.zon", "b.zon"}, "only one project"}));
+    BadCase{{"a.zon", "b.zon"}, "only one project"},
+    BadCase{{"--format", "zon", "p.zon"}, "name it with -o FILE"},
+    BadCase{{"--map", "m", "p.zon"}, "belong to an import (--from)"},
+    BadCase{{"--from", "gif", "p.gif"}, "unknown import format 'gif' (use auto, html, ncsa or cern)"},
+    BadCase{{"--from", "html"}, "no file to import given"}));
+
+TEST(CliOptions, ImportAndProjectFormats) {
+  ParseResult r = ParseArguments({"--from=html", "--map", "shop", "--image", "s.gif", "--format", "json", "page.html"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_EQ(r.options->from, ImportFormat::Html);
+  EXPECT_EQ(r.options->map, "shop");
+  EXPECT_EQ(r.options->image, "s.gif");
+  EXPECT_EQ(r.options->format, OutputFormat::Json);
+  EXPECT_EQ(r.options->project, "page.html");
+  r = ParseArguments({"--format", "zon", "-o", "x.zon", "p.zon.json"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_EQ(r.options->format, OutputFormat::Zon);
+  EXPECT_NE(UsageLine().find("--format client|ncsa|cern|apache|anchor|json|zon"), std::string::npos);
+}
 
 TEST(CliOptions, DefaultMapFileTitleReplacesTheLastExtension) {
   EXPECT_EQ(DefaultMapFileTitle("/web/shop.zon"), "shop.map");

@@ -328,5 +328,110 @@ TEST_F(CliProcess, EmptyOptionValuesFollowTheEditorsRules) {
   EXPECT_EQ(r.out.substr(0, r.out.find("\r\n")), "<IMG SRC=\"shop.gif\" USEMAP=\"#shop\" BORDER=0>");
 }
 
+// The JSON project: written by --format json, read back by content, and
+// turned into the very .zon it came from by --format zon.
+TEST_F(CliProcess, JsonProjectFormatsAndReadingByContent) {
+  std::string shop = Copy("shop.zon");
+  test::ProcessResult r = Run({"--format", "json", shop});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.rfind("{\n  \"format\": \"zonemark-project\",\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("{ \"kind\": \"circle\", \"url\": \"contact.htm\", \"target\": \"main\",\n"),
+            std::string::npos);
+  const std::string json = dir_ + "/shop.zon.json";
+  std::ofstream(json, std::ios::binary) << r.out;
+
+  r = Run({"--format", "zon", "-o", dir_ + "/back.zon", json});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(test::ReadWholeFile(dir_ + "/back.zon") == test::ReadWholeFile(shop));
+
+  std::vector<std::string> client = kShopAttributes;
+  client.push_back(json);
+  r = Run(client);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, ClientExample(true));
+
+  // A binary .zon never goes to standard output.
+  r = Run({"--format", "zon", json});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("name it with -o FILE"), std::string::npos) << r.err;
+}
+
+TEST_F(CliProcess, BrokenJsonProjectNamesThePathAndWritesNothing) {
+  const std::string json = dir_ + "/bad.json";
+  std::ofstream(json, std::ios::binary) << "{\"format\": \"zonemark-project\", \"version\": 1, \"regions\": "
+                                           "[{\"kind\": \"poly\", \"url\": \"a\", \"points\": [[1, 2]]}]}";
+  test::ProcessResult r = Run({"-o", dir_ + "/out.html", json});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "zonemark-compile: '" + json +
+                       "' is not a valid Zonemark project: regions[0]: the key \"finish\" is missing (region 1).\n");
+  EXPECT_FALSE(fs::exists(dir_ + "/out.html"));
+
+  // A .zon whose texts do not fit is refused before anything is written.
+  std::ofstream(json, std::ios::binary) << "{\"format\": \"zonemark-project\", \"version\": 1, \"map_name\": \"\u2713\"}";
+  r = Run({"--format", "zon", "-o", dir_ + "/out.zon", json});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("The map name holds a character that cannot be saved"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir_ + "/out.zon"));
+}
+
+// Import: any format in, any format out; what was skipped or changed is
+// reported on standard error with its line.
+TEST_F(CliProcess, ImportsAMapFromAPageOrAMapFile) {
+  std::string shop = Copy("shop.zon");
+  std::vector<std::string> client = kShopAttributes;
+  client.insert(client.end(), {"-o", dir_ + "/shop.html", shop});
+  ASSERT_EQ(Run(client).exit_code, 0);
+
+  // The page's <img> gives the image and its attributes back.
+  test::ProcessResult r = Run({"--from", "auto", dir_ + "/shop.html"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, ClientExample(true));
+  EXPECT_EQ(r.err, "");
+
+  ASSERT_EQ(Run({"--format", "ncsa", "-o", dir_ + "/shop.map", shop}).exit_code, 0);
+  r = Run({"--from=ncsa", "--format", "ncsa", dir_ + "/shop.map"});
+  EXPECT_EQ(r.out, test::ReadWholeFile(dir_ + "/shop.map"));
+  EXPECT_EQ(r.err, "zonemark-compile: warning: no image names the map; give one with --image NAME.\n");
+
+  r = Run({"--from", "auto", "--image", "pics/shop.gif", "--format", "zon", "-o", dir_ + "/imported.zon",
+           dir_ + "/shop.map"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  r = Run({"--format", "json", dir_ + "/imported.zon"});
+  EXPECT_NE(r.out.find("\"image\": \"shop.gif\",\n  \"map_name\": \"shop\",\n  \"default_url\": \"index.htm\""),
+            std::string::npos) << r.out;
+}
+
+TEST_F(CliProcess, ImportChoosesAMapAndReportsWhatItLeftOut) {
+  const std::string page = dir_ + "/page.html";
+  std::ofstream(page, std::ios::binary) << "<map name=first><area shape=rect coords=1,2,3,4 href=a></map>\n"
+                                           "<map name=second>\n<area shape=rect coords=1,2,3 href=b>\n"
+                                           "<area shape=rect coords=5,6,7,8 href=c></map>\n"
+                                           "<img src=\"x.gif\" usemap=\"#second\">\n";
+  test::ProcessResult r = Run({"--from", "html", page});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.out.find("<MAP NAME=\"second\">\r\n<AREA SHAPE=RECT COORDS=\"5, 6,7, 8\" HREF=\"c\">\r\n</MAP>"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.err,
+            "zonemark-compile: warning: '" + page +
+                "' holds 2 maps; importing second (2 areas) (choose one with --map).\n"
+                "zonemark-compile: " + page + ":3: skipped: a rectangle needs 4 numbers and has 3\n");
+
+  r = Run({"--from", "html", "--map", "first", "--format", "cern", page});
+  EXPECT_EQ(r.out, Lf({"rect  (1, 2) (3, 4)  a"}));
+
+  r = Run({"--from", "html", "--map", "third", page});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "zonemark-compile: '" + page + "' has no map named 'third'; it has first (1 area), second (2 areas).\n");
+
+  std::ofstream(page, std::ios::binary) << "GIF89a";
+  r = Run({"--from", "auto", page});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "zonemark-compile: cannot import '" + page +
+                       "': it is neither an HTML page with a map nor an NCSA or CERN map file (name its format with "
+                       "--from html, ncsa or cern).\n");
+}
+
 }  // namespace
 }  // namespace zm

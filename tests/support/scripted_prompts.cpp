@@ -56,6 +56,20 @@ void ScriptedPrompts::RunDialog(DialogModel& model) {
   h(model);
 }
 
+std::optional<int> ScriptedPrompts::Choose(const ChoiceRequest& request) {
+  log_.push_back({"choose", request.title, request.text, {}, {}});
+  choice_log_.push_back(request);
+  if (choices_.empty()) throw std::runtime_error("unscripted choice: " + request.title);
+  auto c = choices_.front();
+  choices_.pop_front();
+  return c;
+}
+
+void ScriptedPrompts::ShowReport(const ReportRequest& request) {
+  log_.push_back({"report", request.title, request.heading, {}, {}});
+  report_log_.push_back(request);
+}
+
 std::vector<std::string> ScriptedPrompts::Trail() const {
   std::vector<std::string> out;
   for (const auto& a : log_) out.push_back(a.kind + ":" + a.title);
@@ -63,7 +77,8 @@ std::vector<std::string> ScriptedPrompts::Trail() const {
 }
 
 bool ScriptedPrompts::Exhausted() const {
-  return messages_.empty() && files_.empty() && colours_.empty() && folders_.empty() && dialogs_.empty();
+  return messages_.empty() && files_.empty() && colours_.empty() && folders_.empty() && dialogs_.empty() &&
+         choices_.empty();
 }
 
 }  // namespace zm::test

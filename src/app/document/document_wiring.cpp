@@ -21,23 +21,8 @@
 
 namespace zm::app {
 
-class DocumentWiring::Files : public zm::ProjectFilePort {
- public:
-  Opening Open(const std::string& path) override {
-    auto id = IdentifyProjectFile(path);
-    Opening o;
-    o.verdict = id.project.verdict;
-    o.first_item_unreadable = id.project.first_item_unreadable;
-    o.not_converted = id.not_converted;
-    o.content = std::move(id.project.document);
-    o.image_name = id.project.image_name;
-    return o;
-  }
-  WriteResult Write(const std::string& path, const Document& doc) override {
-    auto r = WriteProjectFile(path, doc);
-    return {r.ok, r.error};
-  }
-};
+// Either kind of project: JSON by content on Open, by a ".json" name on Save.
+class DocumentWiring::Files : public zm::DiskProjectFiles {};
 
 class DocumentWiring::View : public zm::DocumentViewPort {
  public:

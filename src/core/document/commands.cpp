@@ -1,5 +1,6 @@
 #include "core/document/commands.h"
 
+#include "core/document/any_project.h"
 #include "core/frame/paths.h"
 
 namespace zm {
@@ -10,6 +11,23 @@ constexpr const char* kZonFilter = "Zonemark Files (*.zon)|*.zon";
 }  // namespace
 
 std::string FileTitleOf(const std::string& path) { return LocalFileName(path); }
+
+ProjectFilePort::Opening DiskProjectFiles::Open(const std::string& path) {
+  auto id = IdentifyAnyProjectFile(path);
+  Opening o;
+  o.verdict = id.project.verdict;
+  o.first_item_unreadable = id.project.first_item_unreadable;
+  o.not_converted = id.not_converted;
+  o.content = std::move(id.project.document);
+  o.image_name = id.project.image_name;
+  if (id.project.layout == ProjectLayout::Json && !id.valid()) o.reason = id.project.problem;
+  return o;
+}
+
+ProjectFilePort::WriteResult DiskProjectFiles::Write(const std::string& path, const Document& doc) {
+  auto r = WriteAnyProjectFile(path, doc);
+  return {r.ok, r.error};
+}
 
 DocumentCommands::DocumentCommands(Document& doc, const Settings& settings, Prompts& prompts,
                                    CompileFlow& compile, ProjectFilePort& files, DocumentViewPort& view)
@@ -79,8 +97,10 @@ void DocumentCommands::CreateCommand() {
   view_.ResetTool(1, true);
 }
 
-void DocumentCommands::ReportNotValid() {
-  prompts_.Message(MakeMessage("Opening Zonemark file.", "This is not a valid Zonemark file.", MessageIcon::Exclamation));
+void DocumentCommands::ReportNotValid(const std::string& reason) {
+  std::string text = "This is not a valid Zonemark file.";
+  if (!reason.empty()) text += "\n\n" + reason;
+  prompts_.Message(MakeMessage("Opening Zonemark file.", text, MessageIcon::Exclamation));
 }
 
 void DocumentCommands::ReportNotConverted(const std::string& path, const std::string& reason) {
@@ -104,7 +124,7 @@ std::optional<ProjectFilePort::Opening> DocumentCommands::OpenPath(const std::st
         MakeMessage("Invalid File Format >=(", "This is not a valid Zonemark file...", MessageIcon::Exclamation));
   }
   if (opening.verdict == ProjectVerdict::NotValid) {
-    ReportNotValid();
+    ReportNotValid(opening.reason);
     return std::nullopt;
   }
   if (!opening.not_converted.empty()) ReportNotConverted(path, opening.not_converted);
@@ -195,6 +215,11 @@ bool DocumentCommands::RebuildDocumentView() {
     doc_.current_region = -1;
     return false;
   }
+  ShowRegions();
+  return true;
+}
+
+void DocumentCommands::ShowRegions() {
   doc_.line_count = 0;
   view_.BeginDisplayBatch();
   for (int i = 1; i <= doc_.store.count(); ++i) {
@@ -218,7 +243,6 @@ bool DocumentCommands::RebuildDocumentView() {
   }
   doc_.current_region = -1;
   view_.EndDisplayBatch();
-  return true;
 }
 
 bool DocumentCommands::ConfirmExit() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/compile/compile_flow.h"
 #include "core/document/project_file.h"
@@ -28,6 +29,9 @@ class ProjectFilePort {
     Document content;
     // The image as looked for, for the missing-image message ("pics/shop.gif").
     std::string image_name;
+    // A JSON project that is not valid: what is wrong, shown after the
+    // usual report (a .zon's report stays as it is).
+    std::string reason;
   };
   struct WriteResult {
     bool ok = false;
@@ -41,6 +45,14 @@ class ProjectFilePort {
   virtual WriteResult Write(const std::string& path, const Document& doc) = 0;
 };
 
+// The project file layer on disk: a JSON project or a .zon of any layout,
+// told apart by content when opened and by name when saved.
+class DiskProjectFiles : public ProjectFilePort {
+ public:
+  Opening Open(const std::string& path) override;
+  WriteResult Write(const std::string& path, const Document& doc) override;
+};
+
 // What the commands need from the canvas, the image view and the window.
 class DocumentViewPort {
  public:
@@ -48,6 +60,13 @@ class DocumentViewPort {
   // LoadNewImage: asks for an image and loads it into the canvas; on success
   // doc.image_path names it. False when nothing was loaded.
   virtual bool LoadNewImage() = 0;
+  // The same dialog starting in `folder` with `file_name` proposed (Import);
+  // a view that cannot start elsewhere shows Create's dialog as it is.
+  virtual bool LoadNewImageFrom(const std::string& /*folder*/, const std::string& /*file_name*/) {
+    return LoadNewImage();
+  }
+  // The loaded image's size in pixels, when the view knows it.
+  virtual std::optional<std::pair<int, int>> LoadedImagePixels() { return std::nullopt; }
   // Loads `path` into the canvas; false when it cannot be loaded.
   virtual bool LoadImageFile(const std::string& path) = 0;
   virtual bool FileExists(const std::string& path) = 0;
@@ -91,6 +110,8 @@ class DocumentCommands {
   void OpenProjectFile(const std::string& path);
   // After a read: loads the image and re-creates every region's display.
   bool RebuildDocumentView();
+  // Re-creates every region's display over the image already loaded.
+  void ShowRegions();
   // Empties the document and the canvas (script_path survives: it is not
   // part of the document).
   void ClearDocument();
@@ -102,7 +123,7 @@ class DocumentCommands {
   // Fills the cleared document from what the file holds (nothing but the
   // image path when the image is missing).
   void TakeContent(const ProjectFilePort::Opening& opening);
-  void ReportNotValid();
+  void ReportNotValid(const std::string& reason = {});
   void ReportNotConverted(const std::string& path, const std::string& reason);
 
   Document& doc_;

@@ -355,8 +355,13 @@ std::string ResolveImageItem(std::string_view image_item, const std::string& pro
 }
 
 std::optional<std::string> EncodeProjectFile(const Document& doc, std::string* error) {
+  return EncodeProjectWithImageItem(doc, LocalFileName(doc.image_path), error);
+}
+
+std::optional<std::string> EncodeProjectWithImageItem(const Document& doc, std::string_view image_item,
+                                                      std::string* error) {
   RawProject p;
-  auto image = FieldBytes(LocalFileName(doc.image_path), "The image file name", error);
+  auto image = FieldBytes(image_item, "The image file name", error);
   if (!image) return std::nullopt;
   auto url = FieldBytes(doc.props.default_URL, "The default URL", error);
   if (!url) return std::nullopt;
@@ -393,10 +398,6 @@ WriteOutcome WriteProjectFile(const std::string& path, const Document& doc) {
   return out;
 }
 
-namespace {
-
-// The image as the user should look for it: relative to the project's
-// folder when it lies there.
 std::string ImageNameAsLookedFor(const std::string& image, const std::string& project_path) {
   std::string folder = FolderOfPath(project_path);
   if (folder.empty() || folder == "/") return image;
@@ -404,6 +405,8 @@ std::string ImageNameAsLookedFor(const std::string& image, const std::string& pr
     return image.substr(folder.size() + 1);
   return image;
 }
+
+namespace {
 
 LoadedProject Load(const Classified& c, const std::string& project_path) {
   LoadedProject out;

@@ -20,7 +20,8 @@ inline constexpr std::string_view kCurrentVersion = "1.22";
 inline constexpr std::string_view kBeginBanner = "Begin Zonemark File. >=)";
 inline constexpr std::string_view kEndBanner = "End Zonemark File. >=)";
 
-enum class ProjectLayout { Unknown, Current, V111, Unversioned };
+// Json: a JSON project (json_project.h), read by content, never rewritten.
+enum class ProjectLayout { Unknown, Current, V111, Unversioned, Json };
 
 // The one verdict on a project file, shared by Open, the command line and
 // zonemark-compile.
@@ -110,6 +111,15 @@ WriteOutcome WriteProjectFile(const std::string& path, const Document& doc);
 // The file's bytes for a document (what WriteProjectFile writes), or the
 // refusal in `error`.
 std::optional<std::string> EncodeProjectFile(const Document& doc, std::string* error = nullptr);
+
+// The same with the image item given as the project names it, kept verbatim
+// (a JSON project's "image"); EncodeProjectFile stores the image's file name.
+std::optional<std::string> EncodeProjectWithImageItem(const Document& doc, std::string_view image_item,
+                                                      std::string* error = nullptr);
+
+// The image as the user should look for it: relative to the project's folder
+// when it lies there ("pics/shop.gif"), otherwise its full path.
+std::string ImageNameAsLookedFor(const std::string& image_path, const std::string& project_path);
 
 // The image path an image item names, for a project at `project_path`. A
 // name that exists beside the project as written is taken as it is (a

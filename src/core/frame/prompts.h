@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace zm {
 
@@ -66,6 +67,21 @@ class DialogModel {
   virtual std::string_view Name() const = 0;
 };
 
+// A list to pick one entry from (the import's choice of map).
+struct ChoiceRequest {
+  std::string title;
+  std::string text;
+  std::vector<std::string> items;
+  int default_index = 0;  // 0-based
+};
+
+// A read-only list of lines to show (the import's report).
+struct ReportRequest {
+  std::string title;
+  std::string heading;
+  std::vector<std::string> lines;
+};
+
 class Prompts {
  public:
   virtual ~Prompts() = default;
@@ -81,6 +97,11 @@ class Prompts {
   // Shows one of the program's dialogs modally; the model records the
   // outcome (OK or Cancel) and the fields.
   virtual void RunDialog(DialogModel& model) = 0;
+  // Picks one entry; nullopt when cancelled. A prompter without a list
+  // dialog takes the default entry.
+  virtual std::optional<int> Choose(const ChoiceRequest& request) { return request.default_index; }
+  // Shows the lines; a prompter without a report window shows nothing.
+  virtual void ShowReport(const ReportRequest&) {}
 };
 
 }  // namespace zm

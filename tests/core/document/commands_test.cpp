@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/compile/compile_dialogs.h"
+#include "core/frame/temp_folder.h"
 #include "support/scripted_prompts.h"
 
 namespace zm {
@@ -544,6 +545,77 @@ TEST_F(CommandsTest, ExitStaysWhenTheSaveFails) {
   EXPECT_FALSE(view_.shut_down);
   EXPECT_EQ(prompts_.Trail(),
             (Trail{"message:Changes not saved...", "save:Save Zonemark File", "message:Save Zonemark File"}));
+}
+
+// The real project files on disk: a JSON project opens through Open and the
+// command line as it is, never rewritten; a broken one is reported with the
+// JSON path at fault; Save writes JSON for a name ending ".json".
+class DiskCommandsTest : public ::testing::Test {
+ protected:
+  DiskCommandsTest()
+      : compile_(doc_, settings_, prompts_, clipboard_, CompileWriters{}),
+        commands_(doc_, settings_, prompts_, compile_, files_, view_) {
+    view_.doc = &doc_;
+    settings_.format_prompt = 0;
+    project_ = dir_.File("shop.zon.json");
+    text_ = test::TempFolder::Read(std::string(ZONEMARK_FIXTURES) + "/projects/shop.zon.json");
+    test::TempFolder::Write(project_, text_);
+    view_.files[project_] = true;
+    view_.files[dir_.File("shop.gif")] = true;
+  }
+
+  test::TempFolder dir_;
+  std::string project_, text_;
+  Document doc_;
+  Settings settings_;
+  ScriptedPrompts prompts_;
+  NullClipboard clipboard_;
+  CompileFlow compile_;
+  DiskProjectFiles files_;
+  FakeView view_;
+  DocumentCommands commands_;
+};
+
+TEST_F(DiskCommandsTest, OpenAndCommandLineReadAJsonProjectAsItIs) {
+  prompts_.AnswerFile(project_);
+  commands_.OpenCommand();
+  EXPECT_EQ(prompts_.Trail(), (Trail{"open:Open Zonemark File"}));
+  ASSERT_EQ(doc_.store.count(), 2);
+  EXPECT_EQ(doc_.store.region(1).alt, "Products");
+  EXPECT_EQ(doc_.props.map_name, "shop");
+  EXPECT_EQ(doc_.image_path, dir_.File("shop.gif"));
+  EXPECT_EQ(view_.caption, "Zonemark - shop.zon.json");
+  EXPECT_EQ(doc_.project_file_name, "shop.zon.json");
+
+  Document fresh;
+  doc_ = fresh;
+  commands_.OpenProjectFile(project_);
+  EXPECT_EQ(doc_.store.count(), 2);
+  EXPECT_TRUE(doc_.image_loaded);
+  EXPECT_EQ(test::TempFolder::Read(project_), text_) << "never rewritten on open";
+}
+
+TEST_F(DiskCommandsTest, ABrokenJsonProjectIsReportedWithThePathAtFault) {
+  std::string broken = text_;
+  const std::string top = "\"top\": 300";
+  broken.replace(broken.find(top), top.size(), "\"top\": 40000");
+  test::TempFolder::Write(project_, broken);
+  commands_.OpenProjectFile(project_);
+  ASSERT_EQ(prompts_.Trail(), (Trail{"message:Opening Zonemark file."}));
+  EXPECT_EQ(prompts_.log()[0].message.text,
+            "This is not a valid Zonemark file.\n\n"
+            "regions[0].top: expected a whole number from -32768 to 32767 (region 1)");
+  EXPECT_FALSE(doc_.image_loaded);
+}
+
+TEST_F(DiskCommandsTest, SaveWritesJsonForAJsonName) {
+  commands_.OpenProjectFile(project_);
+  prompts_.AnswerFile(dir_.File("copy.zon.json"));
+  ASSERT_TRUE(commands_.SaveCommand());
+  EXPECT_EQ(test::TempFolder::Read(dir_.File("copy.zon.json")), text_);
+  prompts_.AnswerFile(dir_.File("copy.zon"));
+  ASSERT_TRUE(commands_.SaveCommand());
+  EXPECT_EQ(test::TempFolder::Read(dir_.File("copy.zon")).substr(0, 6), std::string("\x04\x00" "1.22", 6));
 }
 
 }  // namespace

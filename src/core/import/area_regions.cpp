@@ -1,0 +1,138 @@
+#include "core/import/area_regions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/frame/text_encoding.h"
+#include "core/frame/units.h"
+
+namespace zm {
+namespace {
+
+// Pixel values beyond this give twips far outside every 32-bit field.
+constexpr double kMaxPixels = 1e9;
+
+bool Fits16(std::int64_t v) {
+  return v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max();
+}
+bool Fits32(std::int64_t v) {
+  return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+}
+
+const char* ShapeName(AreaShape s) {
+  switch (s) {
+    case AreaShape::Rect: return "rectangle";
+    case AreaShape::Circle: return "circle";
+    default: return "polygon";
+  }
+}
+
+struct Converted {
+  std::optional<RegionRecord> record;
+  std::string skipped;  // why, when there is no record
+};
+
+Converted Skip(std::string why) { return {std::nullopt, std::move(why)}; }
+
+// The box of a rectangle or circle, when every edge fits the 16-bit fields.
+bool SetBox(RegionRecord& r, std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height) {
+  if (!Fits16(left) || !Fits16(top) || !Fits16(width) || !Fits16(height) || !Fits16(left + width) ||
+      !Fits16(top + height))
+    return false;
+  r.left = static_cast<std::int16_t>(left);
+  r.top = static_cast<std::int16_t>(top);
+  r.width = static_cast<std::int16_t>(width);
+  r.height = static_cast<std::int16_t>(height);
+  return true;
+}
+
+Converted Convert(const SourceArea& a, ImportNotes& notes) {
+  const std::vector<double>& c = a.coords;
+  RegionRecord r;
+  const std::string beyond = "it reaches beyond the largest image a project can hold";
+  switch (a.shape) {
+    case AreaShape::Rect: {
+      if (c.size() < 4) return Skip("a rectangle needs 4 numbers and has " + std::to_string(c.size()));
+      if (c.size() > 4) notes.push_back({a.line, NoteKind::Changed, "numbers after the first 4 were ignored"});
+      auto x1 = PixelToTwips(std::min(c[0], c[2])), x2 = PixelToTwips(std::max(c[0], c[2]));
+      auto y1 = PixelToTwips(std::min(c[1], c[3])), y2 = PixelToTwips(std::max(c[1], c[3]));
+      r.kind = kKindRectangle;
+      if (!x1 || !x2 || !y1 || !y2 || !SetBox(r, *x1, *y1, *x2 - *x1, *y2 - *y1)) return Skip(beyond);
+      break;
+    }
+    case AreaShape::Circle: {
+      if (c.size() < 3) return Skip("a circle needs 3 numbers and has " + std::to_string(c.size()));
+      if (c.size() > 3) notes.push_back({a.line, NoteKind::Changed, "numbers after the first 3 were ignored"});
+      if (c[2] < 0) return Skip("a circle with a negative radius");
+      auto cx = PixelToTwips(c[0]), cy = PixelToTwips(c[1]), rad = PixelToTwips(c[2]);
+      r.kind = kKindCircle;
+      if (!cx || !cy || !rad || !SetBox(r, *cx - *rad, *cy - *rad, 2 * *rad, 2 * *rad)) return Skip(beyond);
+      break;
+    }
+    case AreaShape::Poly: {
+      std::size_t n = c.size();
+      if (n < 6) return Skip("a polygon needs at least 6 numbers and has " + std::to_string(n));
+      if (n % 2 == 1) {
+        notes.push_back({a.line, NoteKind::Changed, "an odd number of coordinates; the last one was ignored"});
+        --n;
+      }
+      std::vector<VertexPoint> pts;
+      for (std::size_t i = 0; i + 1 < n; i += 2) {
+        auto x = PixelToTwips(c[i]), y = PixelToTwips(c[i + 1]);
+        if (!x || !y || !Fits32(*x) || !Fits32(*y)) return Skip(beyond);
+        pts.push_back({static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*y)});
+      }
+      // The closing repeat of the first vertex is not an outline vertex.
+      if (pts.size() > 1 && pts.back() == pts.front()) pts.pop_back();
+      if (pts.size() > static_cast<std::size_t>(kMaxVertexEntries - 1))
+        return Skip("a polygon of " + std::to_string(pts.size()) + " vertices (a region holds at most 100)");
+      r.kind = kKindPolygon;
+      r.last_vertex = static_cast<std::int16_t>(pts.size());
+      std::copy(pts.begin(), pts.end(), r.vertices.begin());
+      r.vertices[pts.size()] = pts.back();
+      break;
+    }
+  }
+  r.url = a.url;
+  r.target = a.target;
+  r.alt = a.alt;
+  r.title = a.title;
+  for (auto [text, name] : {std::pair{&r.alt, "alternative text"}, std::pair{&r.title, "title"}}) {
+    if (Utf8Length(*text) > kMaxRegionText) {
+      *text = Utf8Left(*text, kMaxRegionText);
+      notes.push_back({a.line, NoteKind::Changed, std::string("the ") + name + " was cut to 1000 characters"});
+    }
+  }
+  return {r, {}};
+}
+
+}  // namespace
+
+std::optional<std::int64_t> PixelToTwips(double pixels) {
+  if (!std::isfinite(pixels) || std::fabs(pixels) > kMaxPixels) return std::nullopt;
+  return NearHalfEven(pixels * kTwipsPerPixel);
+}
+
+void AddAreasAsRegions(const SourceMap& map, RegionStore& store, ImportNotes& notes) {
+  for (const SourceArea& a : map.areas) {
+    if (store.count() >= kMaxRegions) {
+      notes.push_back({a.line, NoteKind::Skipped,
+                       std::string("a ") + ShapeName(a.shape) + ": only the first 100 regions are kept"});
+      continue;
+    }
+    Converted c = Convert(a, notes);
+    if (!c.record) {
+      notes.push_back({a.line, NoteKind::Skipped, c.skipped});
+      continue;
+    }
+    PolygonOutline o;
+    o.last_vertex = c.record->last_vertex;
+    std::copy(c.record->vertices.begin(), c.record->vertices.end(), o.vertices.begin());
+    store.Append(*c.record, o);
+    notes.push_back({a.line, NoteKind::Imported,
+                     std::string(ShapeName(a.shape)) + " as region " + std::to_string(store.count())});
+  }
+}
+
+}  // namespace zm

@@ -1,6 +1,7 @@
 // Loading a 2000 x 2000 JPEG and PSD through the imaging kit, as opening an
 // image does: header query, full decode, and the picture handed over (to the
-// kit's QImage, and in the second figure on to the canvas widget too).
+// kit's QImage, and in the second figure on to the canvas widget too); and
+// the editor's resident memory after opening a 2184 x 2184 image.
 // The inputs are made at run time with Magick++ in a child process.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -8,14 +9,21 @@
 
 #include <Magick++.h>
 
+#include <QApplication>
 #include <QObject>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/canvas/canvas_widget.h"
+#include "app/document/document_wiring.h"
+#include "app/frame/main_window.h"
 #include "app/image/magick_kit.h"
+#include "core/document/project_file.h"
+#include "support/scripted_prompts.h"
 
 namespace {
 
@@ -36,7 +44,17 @@ bool MakeInputs(const fs::path& dir) {
     image.depth(8);
     image.magick("PSD");
     image.write((dir / "photo.psd").string());
-    return true;
+    // The largest picture the editor takes: 2184 pixels a side.
+    Magick::Image square;
+    square.size(Magick::Geometry(2184, 2184));
+    square.read("gradient:#c02060-#40d0f0");
+    square.addNoise(MagickCore::GaussianNoise);
+    square.depth(8);
+    square.quality(90);
+    square.write((dir / "square.jpg").string());
+    zm::Document doc;
+    doc.image_path = (dir / "square.jpg").string();
+    return zm::WriteProjectFile((dir / "square.zon").string(), doc).ok;
   } catch (const std::exception&) {
     return false;
   }
@@ -72,6 +90,7 @@ struct Inputs {
     fs::remove_all(dir, ec);
   }
   std::string Path(int which) const { return (dir / (which == 0 ? "photo.jpg" : "photo.psd")).string(); }
+  std::string SquareProject() const { return (dir / "square.zon").string(); }
 };
 
 Inputs& SharedInputs() {
@@ -147,5 +166,76 @@ void BM_ImageLoadStages(benchmark::State& state) {
   state.counters["canvas_ms"] = stage[3] / n;
 }
 BENCHMARK(BM_ImageLoadStages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Resident memory of the editor, measured in a fresh copy of this program
+// (this variable names the project): the main window shown, then the
+// project of a 2184 x 2184 JPEG opened and painted. Prints the resident
+// size before and after and the peak, in kB.
+constexpr const char* kMeasureOpenVariable = "ZONEMARK_BENCH_MEASURE_OPEN";
+
+long StatusKilobytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(status, line))
+    if (line.compare(0, key.size(), key) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
+  return -1;
+}
+
+int MeasureOpen(const char* project) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int argc = 1;
+  char name[] = "bench_image";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  zm::test::ScriptedPrompts prompts;
+  auto window = std::make_unique<zm::app::MainWindow>(zm::Settings{}, &prompts);
+  auto documents = std::make_unique<zm::app::DocumentWiring>(*window, std::string());
+  documents->timLoad()->stop();
+  window->show();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  const long before = StatusKilobytes("VmRSS");
+  documents->commands().OpenProjectFile(project);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  window->repaint();
+  const long after = StatusKilobytes("VmRSS");
+  const long peak = StatusKilobytes("VmHWM");
+  const bool shown = window->canvas()->picture().width() == 2184;
+  std::printf("%ld %ld %ld %d\n", before, after, peak, shown ? 1 : 0);
+  std::fflush(stdout);
+  return 0;
+}
+
+const bool kOpenMeasurer = [] {
+  if (const char* project = std::getenv(kMeasureOpenVariable)) _exit(MeasureOpen(project));
+  return false;
+}();
+
+// One fresh editor per iteration (start-up included in the time). Counters:
+// resident MB before and after the open, the peak, and the growth per pixel.
+void BM_OpenImageMemory(benchmark::State& state) {
+  Inputs& in = SharedInputs();
+  if (!in.ok) return state.SkipWithError("could not make the input images");
+  double before = 0, after = 0, peak = 0;
+  for (auto _ : state) {
+    const std::string command =
+        std::string(kMeasureOpenVariable) + "='" + in.SquareProject() + "' /proc/" + std::to_string(getpid()) + "/exe";
+    FILE* pipe = popen(command.c_str(), "r");
+    long b = 0, a = 0, p = 0;
+    int shown = 0;
+    const int got = pipe ? std::fscanf(pipe, "%ld %ld %ld %d", &b, &a, &p, &shown) : 0;
+    if (pipe) pclose(pipe);
+    if (got != 4 || !shown) return state.SkipWithError("the editor did not show the picture");
+    before += double(b);
+    after += double(a);
+    peak += double(p);
+  }
+  const double n = double(state.iterations());
+  state.counters["rss_before_MB"] = before / n / 1024;
+  state.counters["rss_after_MB"] = after / n / 1024;
+  state.counters["peak_MB"] = peak / n / 1024;
+  state.counters["bytes_per_pixel"] = (after - before) / n * 1024 / (2184.0 * 2184.0);
+}
+BENCHMARK(BM_OpenImageMemory)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

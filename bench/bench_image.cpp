@@ -2,7 +2,8 @@
 // image does: header query, full decode, and the picture handed over (to the
 // kit's QImage, and in the second figure on to the canvas widget too); and
 // the editor's resident memory after opening a 2184 x 2184 image.
-// The inputs are made at run time with Magick++ in a child process.
+// The inputs are made at run time with Magick++ in a child process. The
+// kit decodes in its decoder process, so wall time is the figure to read.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "app/document/document_wiring.h"
 #include "app/frame/main_window.h"
 #include "app/image/magick_kit.h"
+#include "app/image/window_load_wait.h"
 #include "core/document/project_file.h"
 #include "support/scripted_prompts.h"
 
@@ -98,6 +100,20 @@ Inputs& SharedInputs() {
   return inputs;
 }
 
+// A kit step run to its end, as the loader runs it.
+bool Run(zm::app::MagickKit& kit, const std::function<void()>& start) {
+  start();
+  zm::app::WindowLoadWait wait;
+  return wait.Wait([&] { return kit.Finished(); }, std::chrono::seconds(60)) == zm::LoadWait::Result::Done &&
+         kit.Outcome() == zm::ImageFailure::None;
+}
+bool Query(zm::app::MagickKit& kit, const std::string& path) {
+  return Run(kit, [&] { kit.StartQuery(path); });
+}
+bool Decode(zm::app::MagickKit& kit) {
+  return Run(kit, [&] { kit.StartLoad(); });
+}
+
 void BM_ImageLoad(benchmark::State& state) {
   Inputs& in = SharedInputs();
   if (!in.ok) return state.SkipWithError("could not make the input images");
@@ -105,8 +121,8 @@ void BM_ImageLoad(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "JPEG" : "PSD");
   zm::app::MagickKit kit;
   for (auto _ : state) {
-    if (!kit.QueryFile(path)) return state.SkipWithError("header query refused");
-    if (!kit.Load(path)) return state.SkipWithError("decode refused");
+    if (!Query(kit, path)) return state.SkipWithError("header query refused");
+    if (!Decode(kit)) return state.SkipWithError("decode refused");
     kit.ShowPicture();
     if (kit.picture().width() != 2000) return state.SkipWithError("picture not shown");
   }
@@ -124,7 +140,7 @@ void BM_ImageLoadToCanvas(benchmark::State& state) {
   zm::app::CanvasWidget canvas;
   QObject::connect(&kit, &zm::app::MagickKit::pictureChanged, &canvas, &zm::app::CanvasWidget::SetPicture);
   for (auto _ : state) {
-    if (!kit.QueryFile(path) || !kit.Load(path)) return state.SkipWithError("load refused");
+    if (!Query(kit, path) || !Decode(kit)) return state.SkipWithError("load refused");
     kit.ShowPicture();
     if (canvas.picture().width() != 2000) return state.SkipWithError("picture not on the canvas");
   }
@@ -132,8 +148,9 @@ void BM_ImageLoadToCanvas(benchmark::State& state) {
 BENCHMARK(BM_ImageLoadToCanvas)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Where a load's time goes: milliseconds per stage as counters (query =
-// read the file and its header, decode = the coder, export = pixels into
-// the kit's QImage, canvas = the widget's screen pixmap).
+// start the decoder, which reads the file and its header; decode = the
+// coder and the pixels sent to the kit's QImage; export = handing the
+// picture over; canvas = the widget taking it).
 void BM_ImageLoadStages(benchmark::State& state) {
   Inputs& in = SharedInputs();
   if (!in.ok) return state.SkipWithError("could not make the input images");
@@ -146,9 +163,9 @@ void BM_ImageLoadStages(benchmark::State& state) {
   auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    if (!kit.QueryFile(path)) return state.SkipWithError("header query refused");
+    if (!Query(kit, path)) return state.SkipWithError("header query refused");
     const auto t1 = Clock::now();
-    if (!kit.Load(path)) return state.SkipWithError("decode refused");
+    if (!Decode(kit)) return state.SkipWithError("decode refused");
     const auto t2 = Clock::now();
     kit.ShowPicture();
     const auto t3 = Clock::now();

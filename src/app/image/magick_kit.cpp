@@ -1,5 +1,9 @@
 #include "app/image/magick_kit.h"
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QtGlobal>
@@ -119,6 +123,12 @@ void MagickKit::Launch(const QStringList& arguments, Stage stage) {
   decoder_ = new QProcess(this);
   decoder_->setProcessChannelMode(QProcess::SeparateChannels);
   decoder_->setStandardErrorFile(QProcess::nullDevice());
+  // The decoder never outlives the editor, even one killed outright.
+  const pid_t editor = getpid();
+  decoder_->setChildProcessModifier([editor] {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != editor) _exit(1);
+  });
   connect(decoder_, &QProcess::readyReadStandardOutput, this, &MagickKit::ReadOutput);
   connect(decoder_, &QProcess::finished, this, &MagickKit::DecoderEnded);
   decoder_->start(DecoderPath(), arguments);

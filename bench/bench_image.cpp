@@ -25,6 +25,7 @@
 #include "app/image/magick_kit.h"
 #include "app/image/window_load_wait.h"
 #include "core/document/project_file.h"
+#include "core/image/image_loader.h"
 #include "support/scripted_prompts.h"
 
 namespace {
@@ -86,7 +87,12 @@ struct Inputs {
     }
     int status = 0;
     ok = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // A picture too large to show: a one-bit black PNG of 16000 x 3900.
+    QImage oversized(16000, 3900, QImage::Format_Mono);
+    oversized.fill(0);
+    ok = ok && oversized.save(QString::fromStdString(Oversized()), "PNG");
   }
+  std::string Oversized() const { return (dir / "oversized.png").string(); }
   ~Inputs() {
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -183,6 +189,25 @@ void BM_ImageLoadStages(benchmark::State& state) {
   state.counters["canvas_ms"] = stage[3] / n;
 }
 BENCHMARK(BM_ImageLoadStages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Refusing a picture too large to show (16000 x 3900) through the loader
+// and the kit, as picking it would: refused from its header, never decoded.
+void BM_RefuseOversized(benchmark::State& state) {
+  Inputs& in = SharedInputs();
+  if (!in.ok) return state.SkipWithError("could not make the input images");
+  zm::Document doc;
+  zm::Settings settings;
+  zm::test::ScriptedPrompts prompts;
+  zm::app::MagickKit kit;
+  zm::app::WindowLoadWait wait;
+  zm::ImageLoader loader(doc, settings, prompts, kit, wait, {});
+  for (auto _ : state) {
+    doc.image_path = in.Oversized();
+    if (loader.LoadImageFile() || kit.decodes_started() != 0) return state.SkipWithError("not refused from its header");
+  }
+  state.counters["file_bytes"] = double(fs::file_size(in.Oversized()));
+}
+BENCHMARK(BM_RefuseOversized)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Resident memory of the editor, measured in a fresh copy of this program
 // (this variable names the project): the main window shown, then the

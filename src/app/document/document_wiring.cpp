@@ -105,7 +105,7 @@ DocumentWiring::DocumentWiring(MainWindow& window, std::string command_line_path
   RegisterCompileDialogs();
   clipboard_ = std::make_unique<QtClipboard>();
   kit_ = new MagickKit(this);
-  load_wait_ = new WindowLoadWait(this);
+  load_wait_ = new WindowLoadWait(&window_, this);
 
   // The picture view: the scrolling frame around the canvas.
   auto* image_view = qobject_cast<ImageView*>(window_.imageView());
@@ -187,7 +187,7 @@ void DocumentWiring::LoadTick() {
 }
 
 void DocumentWiring::CloseWhatWasClosedDuringALoad() {
-  if (QPointer<QWidget> window = load_wait_->TakeCloseRequest()) window->close();
+  if (load_wait_->TakeCloseRequest()) window_.close();
 }
 
 bool DocumentWiring::GestureActive() const {

@@ -8,12 +8,12 @@
 
 namespace zm::app {
 
-WindowLoadWait::WindowLoadWait(QObject* parent) : QObject(parent) {}
+WindowLoadWait::WindowLoadWait(QWidget* window, QObject* parent) : QObject(parent), window_(window) {}
 
-QPointer<QWidget> WindowLoadWait::TakeCloseRequest() {
-  QPointer<QWidget> window = close_request_;
-  close_request_ = nullptr;
-  return window;
+bool WindowLoadWait::TakeCloseRequest() {
+  const bool requested = close_requested_;
+  close_requested_ = false;
+  return requested;
 }
 
 LoadWait::Result WindowLoadWait::Wait(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -52,9 +52,9 @@ bool WindowLoadWait::eventFilter(QObject* watched, QEvent* event) {
       if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) stop_ = true;
       return true;
     case QEvent::Close:
-      if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow()) {
+      if (window_ && watched == window_) {
         stop_ = true;
-        close_request_ = widget;
+        close_requested_ = true;
         event->ignore();
         return true;
       }

@@ -149,6 +149,31 @@ class MagickKitTest : public QObject {
     QVERIFY(!kit.HasPendingPicture());
   }
 
+  // The size a header states, read without a decoder (it names the size of
+  // pictures too large for the library to describe).
+  void statedSizes_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    for (const char* file : {"small.gif", "small.jpg", "small.png", "small.bmp", "os2.bmp", "small.tga", "small.pcx",
+                             "small.psd", "cmyk.jpg", "cmyk.psd"})
+      QTest::newRow(file) << file << 40 << 30;
+    QTest::newRow("truncated jpeg") << "truncated.jpg" << 200 << 150;
+    QTest::newRow("too wide") << "toowide.gif" << 2185 << 10;
+  }
+  void statedSizes() {
+    QFETCH(QString, file);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const std::string path = Fixture(file.toUtf8().constData());
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto size = zm::app::StatedImageSize(bytes, zm::app::SniffImageKind(bytes.substr(0, 256)));
+    QVERIFY(size.has_value());
+    QCOMPARE(size->width, width);
+    QCOMPARE(size->height, height);
+  }
+
   void picturesShowTheirColours_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QPoint>("at");
@@ -282,6 +307,51 @@ class MagickKitTest : public QObject {
     QCOMPARE(kit.decodes_started(), 0);
     QVERIFY(!kit.DecoderRunning());
     QVERIFY(!kit.HasPendingPicture());
+  }
+
+  // What the kit makes of a decoder that misbehaves (stand-in scripts):
+  // nothing it sends is trusted beyond the answer it must give.
+  void decoderFailuresAreReported_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<ImageFailure>("failure");
+    QTest::newRow("out of time") << "echo 'failed timeout'; exit 3" << ImageFailure::TimedOut;
+    QTest::newRow("killed by its time limit after the header")
+        << "echo 'header GIF 2 40 30'; read line; exit 3" << ImageFailure::TimedOut;
+    QTest::newRow("picture cut short") << "echo 'header GIF 2 40 30'; read line; echo 'picture 40 30'; "
+                                          "head -c 100 /dev/zero; exit 1"
+                                       << ImageFailure::Damaged;
+    QTest::newRow("picture larger than allowed") << "echo 'header GIF 2 40 30'; read line; echo 'picture 3000 3000'"
+                                                 << ImageFailure::Damaged;
+    QTest::newRow("not its language") << "echo 'hello'" << ImageFailure::Damaged;
+    QTest::newRow("endless line") << "head -c 100000 /dev/zero | tr '\\0' x" << ImageFailure::Damaged;
+    QTest::newRow("says nothing") << "exit 0" << ImageFailure::Damaged;
+  }
+  void decoderFailuresAreReported() {
+    QFETCH(QString, script);
+    QFETCH(ImageFailure, failure);
+    QTemporaryDir dir;
+    const QString decoder = dir.filePath("decoder.sh");
+    QVERIFY(WriteBytes(decoder, ("#!/bin/sh\n" + script + "\n").toUtf8()));
+    QFile::setPermissions(decoder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray real = qgetenv("ZONEMARK_DECODER");
+    qputenv("ZONEMARK_DECODER", decoder.toUtf8());
+    MagickKit kit;
+    const ImageFailure got = Load(kit, Fixture("small.gif"));
+    qputenv("ZONEMARK_DECODER", real);
+    QCOMPARE(got, failure);
+    kit.Cancel();
+    QVERIFY(!kit.DecoderRunning());
+    QVERIFY(!kit.HasPendingPicture());
+  }
+
+  void aMissingDecoderRefusesEverything() {
+    const QByteArray real = qgetenv("ZONEMARK_DECODER");
+    qputenv("ZONEMARK_DECODER", "/nonexistent/zonemark-decode");
+    MagickKit kit;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot start the image decoder"));
+    const ImageFailure got = Load(kit, Fixture("small.gif"));
+    qputenv("ZONEMARK_DECODER", real);
+    QCOMPARE(got, ImageFailure::NotReadable);
   }
 
   void loadingFlowOverTheRealKit() {

@@ -48,8 +48,8 @@ class DocumentWiring : public QObject {
   class Files;
   bool GestureActive() const;
   void LoadTick();
-  // A window closed while a picture loaded stopped the load instead; it
-  // closes now that the command is over.
+  // Closing the window while a picture loaded stopped the load instead;
+  // the window closes once the command is over.
   void CloseWhatWasClosedDuringALoad();
 
   MainWindow& window_;

@@ -122,7 +122,17 @@ ImageFailure DecodeImage(const std::string& bytes, const SniffedKind& kind, Magi
   image.subImage(0);
   image.subRange(1);
   const Magick::Blob blob(bytes.data(), bytes.size());
-  if (!ReadQuietly(image, [&] { image.read(blob); })) return ImageFailure::Damaged;
+  bool past_limits = false;
+  const bool read = ReadQuietly(image, [&] {
+    try {
+      image.read(blob);
+    } catch (const Magick::ErrorResourceLimit&) {
+      past_limits = true;
+      throw;
+    }
+  });
+  if (past_limits) return ImageFailure::TooLarge;
+  if (!read) return ImageFailure::Damaged;
   if (image.columns() > size_t(kMaxImageSide) || image.rows() > size_t(kMaxImageSide)) return ImageFailure::TooLarge;
   try {
     MakeSrgb(image);

@@ -48,7 +48,8 @@ enum class ImageSaveFormat { Gif, Jpeg };
 
 // Every step runs apart from the caller: Start...() begins it, the caller
 // waits (see LoadWait) until Finished() and then reads Outcome(). Cancel()
-// ends a step at once and releases everything it held. A kit whose steps
+// ends a step at once and releases everything the kit holds of the file
+// (the pending picture too; the shown picture stays). A kit whose steps
 // finish at once is a valid kit.
 class ImageKit {
  public:

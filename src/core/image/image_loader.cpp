@@ -67,6 +67,8 @@ std::string ImageFailureReason(ImageFailure failure, int width, int height, cons
       return kind.empty() ? std::string("The file could not be decoded.")
                           : "The file holds " + kind + " data that could not be decoded.";
     case ImageFailure::TooLarge:
+      if (width <= 0 || height <= 0)  // the decoder found it larger than its header said
+        return "Zonemark reads images up to " + std::to_string(kMaxImageSide) + " pixels wide and high.";
       return "The image is " + std::to_string(width) + " \xC3\x97 " + std::to_string(height) +
              " pixels; Zonemark reads images up to " + std::to_string(kMaxImageSide) + " pixels wide and high.";
     case ImageFailure::TimedOut:
@@ -127,7 +129,6 @@ ImageFailure ImageLoader::RunStep(const std::function<void()>& start) {
 }
 
 bool ImageLoader::Fail(ImageFailure failure, int width, int height) {
-  failure_ = failure;
   reason_ = ImageFailureReason(failure, width, height, kit_.KindName(), kit_.ReadableKinds());
   // Nothing of a refused file stays with the kit.
   kit_.Cancel();
@@ -135,7 +136,6 @@ bool ImageLoader::Fail(ImageFailure failure, int width, int height) {
 }
 
 bool ImageLoader::LoadImageFile() {
-  failure_ = ImageFailure::None;
   reason_.clear();
   const std::string path = doc_.image_path;
   if (path.empty()) return Fail(ImageFailure::NotReadable);

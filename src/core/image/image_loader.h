@@ -74,7 +74,6 @@ class ImageLoader {
 
   // Why the last LoadImageFile failed, as the second line of its message.
   const std::string& failure_reason() const { return reason_; }
-  ImageFailure failure() const { return failure_; }
 
  private:
   // Starts a kit step and waits for it; a step stopped or out of time is
@@ -89,7 +88,6 @@ class ImageLoader {
   ImageKit& kit_;
   LoadWait& wait_;
   ImageLoadHooks hooks_;
-  ImageFailure failure_ = ImageFailure::None;
   std::string reason_;
 };
 

@@ -25,6 +25,8 @@ class FakeKit : public ImageKit {
     // The decoded size when the header understates it.
     int decoded_width = 0;
     int decoded_height = 0;
+    // How a decode that fails (loads == false) ends.
+    ImageFailure load_failure = ImageFailure::Damaged;
   };
   std::map<std::string, File> files;
   std::vector<std::string> calls;
@@ -49,7 +51,7 @@ class FakeKit : public ImageKit {
   void StartLoad() override {
     calls.push_back("load");
     if (!queried || !queried->loads) {
-      outcome = ImageFailure::Damaged;
+      outcome = queried ? queried->load_failure : ImageFailure::Damaged;
       return;
     }
     pending = queried;
@@ -277,6 +279,8 @@ TEST_F(ImageLoaderTest, FailuresReportAndKeepThePreviousDocument) {
        "The image is 2185 \xC3\x97 10 pixels; Zonemark reads images up to 2184 pixels wide and high."},
       {"decoded larger than its header said", [&] { prompts.AnswerFile("/pics/understated.gif"); },
        "The image is 3000 \xC3\x97 2000 pixels; Zonemark reads images up to 2184 pixels wide and high."},
+      {"decoder refuses a size its header hid", [&] { prompts.AnswerFile("/pics/hidden.gif"); },
+       "Zonemark reads images up to 2184 pixels wide and high."},
       {"save dialog cancelled",
        [&] {
          prompts.AnswerFile("/pics/photo.bmp");
@@ -294,6 +298,7 @@ TEST_F(ImageLoaderTest, FailuresReportAndKeepThePreviousDocument) {
        "The converted image could not be written."},
   };
   kit.files["/pics/understated.gif"] = {kFormatGif, 30, 20, true, 3000, 2000};
+  kit.files["/pics/hidden.gif"] = {kFormatGif, 30, 20, false, 0, 0, ImageFailure::TooLarge};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     events.clear();

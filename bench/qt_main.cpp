@@ -7,6 +7,8 @@
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Pictures are decoded by the decoder program of this build.
+  if (!std::getenv("ZONEMARK_DECODER")) setenv("ZONEMARK_DECODER", ZONEMARK_BENCH_DECODER, 1);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   QApplication app(argc, argv);

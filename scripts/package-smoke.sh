@@ -16,7 +16,8 @@ if [[ -z ${XDRIVE:-} ]]; then
   # apt resolves the dependencies; dpkg alone does when apt has no package lists.
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends --reinstall "$deb" >/dev/null ||
     dpkg -i "$deb" >/dev/null || { echo "package: FAIL: the package does not install" >&2; exit 1; }
-  for f in /usr/bin/zonemark /usr/bin/zonemark-compile /usr/share/applications/zonemark.desktop \
+  for f in /usr/bin/zonemark /usr/bin/zonemark-compile /usr/libexec/zonemark/zonemark-decode \
+           /usr/share/applications/zonemark.desktop \
            /usr/share/mime/packages/zonemark.xml /usr/share/icons/hicolor/48x48/apps/zonemark.png; do
     [[ -e $f ]] || { echo "package: FAIL: $f not installed" >&2; exit 1; }
   done

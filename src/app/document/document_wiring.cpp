@@ -13,6 +13,7 @@
 #include "app/frame/main_window.h"
 #include "app/image/image_view.h"
 #include "app/image/magick_kit.h"
+#include "app/image/window_load_wait.h"
 #include "core/compile/anchor_snippet.h"
 #include "core/compile/client_writer.h"
 #include "core/compile/map_writer.h"
@@ -36,6 +37,7 @@ class DocumentWiring::View : public zm::DocumentViewPort {
     w_.window_.document().image_path = path;
     return w_.loader_->LoadImageFile();
   }
+  std::string ImageFailureReason() override { return w_.loader_->failure_reason(); }
   bool FileExists(const std::string& path) override { return QFileInfo(QString::fromStdString(path)).isFile(); }
   void ClearRegionDisplays() override { w_.window_.canvasModel().ResetForClearedDocument(); }
   void RebuildRegionDisplay(int i) override { w_.window_.canvasModel().RebuildRegionDisplay(i); }
@@ -88,7 +90,7 @@ DocumentWiring::DocumentWiring(MainWindow& window, std::string command_line_path
   RegisterCompileDialogs();
   clipboard_ = std::make_unique<QtClipboard>();
   kit_ = new MagickKit(this);
-  InitializeImaging();
+  load_wait_ = new WindowLoadWait(&window_, this);
 
   // The picture view: the scrolling frame around the canvas.
   auto* image_view = qobject_cast<ImageView*>(window_.imageView());
@@ -109,7 +111,7 @@ DocumentWiring::DocumentWiring(MainWindow& window, std::string command_line_path
   // Create finishes a new image itself (ClearDocument, caption, toolbars, tool).
   hooks.new_image_ready = [this] { new_image_ready_ = true; };
   loader_ = std::make_unique<ImageLoader>(window_.document(), window_.settings(), window_.prompts(), *kit_,
-                                          std::move(hooks));
+                                          *load_wait_, std::move(hooks));
   view_ = std::make_unique<View>(*this);
   files_ = std::make_unique<Files>();
   compile_ = std::make_unique<CompileFlow>(window_.document(), window_.settings(), window_.prompts(), *clipboard_,
@@ -166,6 +168,11 @@ bool DocumentWiring::eventFilter(QObject* watched, QEvent* event) {
 void DocumentWiring::LoadTick() {
   if (show_intro && window_.settings().show_intro == 0) show_intro();
   if (!command_line_path_.empty()) commands_->OpenProjectFile(command_line_path_);
+  CloseWhatWasClosedDuringALoad();
+}
+
+void DocumentWiring::CloseWhatWasClosedDuringALoad() {
+  if (load_wait_->TakeCloseRequest()) window_.close();
 }
 
 bool DocumentWiring::GestureActive() const {
@@ -185,6 +192,7 @@ void DocumentWiring::RunMainButton(int index) {
     case 7: if (show_help) show_help(); break;
     default: break;
   }
+  CloseWhatWasClosedDuringALoad();
 }
 
 }  // namespace zm::app

@@ -17,6 +17,7 @@ namespace zm::app {
 class MainWindow;
 class MagickKit;
 class QtClipboard;
+class WindowLoadWait;
 
 class DocumentWiring : public QObject {
   Q_OBJECT
@@ -47,11 +48,15 @@ class DocumentWiring : public QObject {
   class Files;
   bool GestureActive() const;
   void LoadTick();
+  // Closing the window while a picture loaded stopped the load instead;
+  // the window closes once the command is over.
+  void CloseWhatWasClosedDuringALoad();
 
   MainWindow& window_;
   std::string command_line_path_;
   std::unique_ptr<QtClipboard> clipboard_;
   MagickKit* kit_ = nullptr;
+  WindowLoadWait* load_wait_ = nullptr;
   std::unique_ptr<zm::ImageLoader> loader_;
   std::unique_ptr<View> view_;
   std::unique_ptr<Files> files_;

@@ -1,255 +1,239 @@
 #include "app/image/magick_kit.h"
 
-#include <Magick++.h>
-#include <magick/policy.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
-#include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QtGlobal>
-#include <filesystem>
-#include <fstream>
-#include <mutex>
 
-#include "app/image/magick_policy.h"
 #include "core/frame/paths.h"
 
 namespace zm::app {
 namespace {
 
-std::unique_ptr<QTemporaryDir>& PolicyFolder() {
-  static std::unique_ptr<QTemporaryDir> folder;
-  return folder;
+// An answer line is short; anything longer is not the decoder speaking.
+constexpr qint64 kMaxAnswerLine = 200;
+
+ImageFailure FailureOfWord(const QByteArray& word) {
+  if (word == "unreadable") return ImageFailure::NotReadable;
+  if (word == "toolarge") return ImageFailure::TooLarge;
+  if (word == "timeout") return ImageFailure::TimedOut;
+  if (word == "unwritable") return ImageFailure::NotWritten;
+  return ImageFailure::Damaged;
 }
 
-bool CoderAllowed(const char* coder) {
-  return MagickCore::IsRightsAuthorized(MagickCore::CoderPolicyDomain, MagickCore::ReadPolicyRights, coder) !=
-         MagickCore::MagickFalse;
-}
-
-bool StartImaging() {
-  auto& folder = PolicyFolder();
-  folder = std::make_unique<QTemporaryDir>();
-  if (!folder->isValid()) return false;
-  {
-    std::ofstream out(folder->filePath(QStringLiteral("policy.xml")).toStdString(), std::ios::binary);
-    out << kMagickPolicyXml;
-    if (!out.flush()) return false;
-  }
-  // The library reads its policy once, as it starts: the folder must be
-  // named before InitializeMagick.
-  qputenv("MAGICK_CONFIGURE_PATH", folder->path().toLocal8Bit());
-  Magick::InitializeMagick(nullptr);
-  // Limits again in code: a policy can only lower them, never raise them.
-  Magick::ResourceLimits::memory(256ull << 20);
-  Magick::ResourceLimits::map(512ull << 20);
-  Magick::ResourceLimits::disk(1ull << 30);
-  Magick::ResourceLimits::width(16000);
-  Magick::ResourceLimits::height(16000);
-  Magick::ResourceLimits::area(64000000);
-  // A policy found elsewhere (a user's own) could grant more; then refuse
-  // to read anything rather than run a coder we do not trust.
-  for (const char* denied : {"SVG", "MSL", "MVG", "TXT", "TEXT", "URL", "HTTP", "EPHEMERAL", "PS", "PDF", "LABEL",
-                             "MIFF", "XML", "INLINE"}) {
-    if (CoderAllowed(denied)) {
-      qWarning("ImageMagick policy not in force: %s is allowed", denied);
-      return false;
-    }
-  }
-  for (const char* allowed : {"GIF", "JPEG", "PNG", "BMP", "WMF", "TGA", "PCX", "PSD"}) {
-    if (!CoderAllowed(allowed)) qWarning("ImageMagick coder %s is not available", allowed);
-  }
-  return true;
-}
-
-std::uint16_t Le16(const std::string& s, size_t at) {
-  return std::uint16_t(std::uint8_t(s[at]) | (std::uint8_t(s[at + 1]) << 8));
-}
-std::uint32_t Le32(const std::string& s, size_t at) { return Le16(s, at) | (std::uint32_t(Le16(s, at + 2)) << 16); }
-
-// Reads a whole regular file of at most kMaxFileBytes; false otherwise.
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec || size == 0 || size > std::uintmax_t(MagickKit::kMaxFileBytes)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.resize(size);
-  in.read(bytes.data(), std::streamsize(size));
-  return in.gcount() == std::streamsize(size);
-}
+bool SizeInRange(long long w, long long h) { return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide; }
 
 }  // namespace
 
-bool InitializeImaging() {
-  static std::once_flag once;
-  static bool ok = false;
-  std::call_once(once, [] { ok = StartImaging(); });
-  return ok;
+MagickKit::MagickKit(QObject* parent) : QObject(parent) {}
+
+MagickKit::~MagickKit() { EndDecoder(); }
+
+QString MagickKit::DecoderPath() {
+  const QString chosen = qEnvironmentVariable("ZONEMARK_DECODER");
+  if (!chosen.isEmpty()) return chosen;
+  const QString dir = QCoreApplication::applicationDirPath();
+  for (const QString& candidate :
+       {dir + QStringLiteral("/zonemark-decode"), dir + QString::fromUtf8("/" ZONEMARK_DECODER_FROM_BINDIR)}) {
+    if (QFileInfo(candidate).isExecutable()) return candidate;
+  }
+  return QStringLiteral("zonemark-decode");
 }
 
-bool ImagingCoderAllowed(const std::string& coder) { return CoderAllowed(coder.c_str()); }
+bool MagickKit::DecoderRunning() const { return decoder_ && decoder_->state() != QProcess::NotRunning; }
 
-SniffedKind SniffImageKind(const std::string& h) {
-  auto starts = [&](const char* magic, size_t n) { return h.size() >= n && h.compare(0, n, magic, n) == 0; };
-  if (starts("GIF87a", 6) || starts("GIF89a", 6)) return {"GIF", kFormatGif};
-  if (starts("\xFF\xD8\xFF", 3)) return {"JPEG", kFormatJpeg};
-  if (starts("\x89PNG\r\n\x1A\n", 8)) return {"PNG", kFormatPng};
-  if (starts("8BPS", 4)) return {"PSD", kFormatPsd};
-  if (starts("\xD7\xCD\xC6\x9A", 4)) return {"WMF", kFormatWmf};
-  // A metafile without the placeable header: type 1 or 2, header of 9 words.
-  if (h.size() >= 18 && (Le16(h, 0) == 1 || Le16(h, 0) == 2) && Le16(h, 2) == 9 &&
-      (Le16(h, 4) == 0x100 || Le16(h, 4) == 0x300))
-    return {"WMF", kFormatWmf};
-  if (h.size() >= 18 && starts("BM", 2)) {
-    std::uint32_t header = Le32(h, 14);
-    // The OS/2 1.x header is 12 bytes, OS/2 2.x mostly 64 (or 16).
-    return {"BMP", (header == 12 || header == 64 || header == 16) ? kFormatBmpOs2 : kFormatBmp};
+void MagickKit::EndDecoder() {
+  if (!decoder_) return;
+  decoder_->disconnect(this);
+  if (decoder_->state() != QProcess::NotRunning) {
+    decoder_->kill();
+    decoder_->waitForFinished(2000);
   }
-  for (const char* os2 : {"BA", "CI", "CP", "IC", "PT"})
-    if (h.size() >= 18 && starts(os2, 2)) return {"BMP", kFormatBmpOs2};
-  if (h.size() >= 128 && std::uint8_t(h[0]) == 0x0A && std::uint8_t(h[2]) == 1) {
-    std::uint8_t version = std::uint8_t(h[1]);
-    std::uint8_t bits = std::uint8_t(h[3]);
-    if ((version == 0 || (version >= 2 && version <= 5)) && (bits == 1 || bits == 2 || bits == 4 || bits == 8))
-      return {"PCX", kFormatPcx};
-  }
-  // Targa has no signature: accept a plausible header and let its coder judge.
-  if (h.size() >= 18) {
-    std::uint8_t map_type = std::uint8_t(h[1]);
-    std::uint8_t type = std::uint8_t(h[2]);
-    std::uint8_t depth = std::uint8_t(h[16]);
-    bool type_ok = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
-    bool depth_ok = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
-    if (map_type <= 1 && type_ok && depth_ok && Le16(h, 12) > 0 && Le16(h, 14) > 0) return {"TGA", kFormatTga};
-  }
-  return {};
+  // Not deleted at once: this may run inside one of its own signals.
+  decoder_->deleteLater();
+  decoder_ = nullptr;
 }
 
-struct MagickKit::Pending {
-  std::string path;
-  std::string bytes;
-  SniffedKind kind;
-  Magick::Image image;
-  bool loaded = false;
-};
-
-// The policy goes in force before Pending's Magick::Image, whose
-// construction would start the library under the system's policy.
-MagickKit::MagickKit(QObject* parent) : QObject(parent) {
-  InitializeImaging();
-  pending_ = std::make_unique<Pending>();
+void MagickKit::ResetIncoming() {
+  answer_started_ = false;
+  incoming_ = QImage();
+  encoded_ = QByteArray();
+  received_ = 0;
+  expected_ = 0;
 }
 
-MagickKit::~MagickKit() = default;
+void MagickKit::Finish(ImageFailure outcome) {
+  outcome_ = outcome;
+  stage_ = Stage::Done;
+  ResetIncoming();
+}
 
-bool MagickKit::QueryFile(const std::string& path) {
-  pending_ = std::make_unique<Pending>();
-  if (!InitializeImaging()) return false;
-  Pending p;
-  if (!ReadWholeFile(path, p.bytes)) return false;
-  p.kind = SniffImageKind(p.bytes.substr(0, 256));
-  if (p.kind.coder.empty()) return false;
-  try {
-    Magick::Image probe;
-    probe.quiet(true);
-    probe.magick(p.kind.coder);
-    probe.ping(Magick::Blob(p.bytes.data(), p.bytes.size()));
-    if (probe.columns() == 0 || probe.rows() == 0) return false;
-  } catch (const Magick::Warning&) {
-    // A warning still gave a header; the full read decides.
-  } catch (const std::exception&) {
-    return false;
+void MagickKit::Cancel() {
+  EndDecoder();
+  ResetIncoming();
+  pending_ = QImage();
+  stage_ = Stage::Idle;
+}
+
+void MagickKit::StartQuery(const std::string& path) {
+  Cancel();
+  path_ = path;
+  kind_ = {};
+  width_ = height_ = 0;
+  const QFileInfo info(QString::fromStdString(path));
+  if (path.empty() || !info.isFile() || info.size() <= 0 || info.size() > kMaxFileBytes) {
+    Finish(ImageFailure::NotReadable);
+    return;
   }
-  p.path = path;
-  *pending_ = std::move(p);
-  return true;
+  Launch({QStringLiteral("load"), QString::fromStdString(path)}, Stage::Query);
 }
 
-bool MagickKit::Load(const std::string& path) {
-  if (pending_->path != path && !QueryFile(path)) return false;
-  Pending& p = *pending_;
-  p.loaded = false;
-  Magick::Image image;
-  try {
-    image.quiet(true);
-    image.magick(p.kind.coder);
-    // Only the first frame: the picture of a PSD, the first of a GIF.
-    image.subImage(0);
-    image.subRange(1);
-    image.read(Magick::Blob(p.bytes.data(), p.bytes.size()));
-  } catch (const Magick::Warning&) {
-    // A decoder warning that still yields an image is accepted.
-  } catch (const std::exception&) {
-    return false;
+void MagickKit::StartLoad() {
+  if (stage_ != Stage::Header || !DecoderRunning()) {
+    Finish(ImageFailure::Damaged);
+    return;
   }
-  if (!image.isValid() || image.columns() == 0 || image.rows() == 0) return false;
-  p.image = image;
-  p.loaded = true;
-  p.bytes.clear();
-  p.bytes.shrink_to_fit();
-  return true;
+  ++decodes_started_;
+  stage_ = Stage::Load;
+  decoder_->write("decode\n");
 }
 
-int MagickKit::FormatCode() const { return pending_->loaded ? pending_->kind.format : kFormatUnknown; }
+void MagickKit::StartSave(ImageSaveFormat format, const std::string& target) {
+  // The decoder reads the file again: the editor keeps no copy of it.
+  EndDecoder();
+  ResetIncoming();
+  target_ = target;
+  Launch({format == ImageSaveFormat::Gif ? QStringLiteral("gif") : QStringLiteral("jpeg"),
+          QString::fromStdString(path_)},
+         Stage::Save);
+}
 
-int MagickKit::Width() const { return pending_->loaded ? int(pending_->image.columns()) : 0; }
+bool MagickKit::Finished() {
+  // The query is over once the header is in; the decoder waits for more.
+  return stage_ == Stage::Done || stage_ == Stage::Header || stage_ == Stage::Idle;
+}
 
-int MagickKit::Height() const { return pending_->loaded ? int(pending_->image.rows()) : 0; }
-
-bool MagickKit::SaveGif(const std::string& path) {
-  if (!pending_->loaded) return false;
-  try {
-    Magick::Image out = pending_->image;
-    out.quiet(true);
-    out.quantizeColors(256);
-    out.quantize();
-    out.depth(8);
-    Magick::Blob blob;
-    out.write(&blob, "GIF");
-    return WriteFileAtomically(path, std::string_view(static_cast<const char*>(blob.data()), blob.length()));
-  } catch (const std::exception&) {
-    return false;
+void MagickKit::Launch(const QStringList& arguments, Stage stage) {
+  ResetIncoming();
+  stage_ = stage;
+  outcome_ = ImageFailure::None;
+  decoder_ = new QProcess(this);
+  decoder_->setProcessChannelMode(QProcess::SeparateChannels);
+  decoder_->setStandardErrorFile(QProcess::nullDevice());
+  // The decoder never outlives the editor, even one killed outright.
+  const pid_t editor = getpid();
+  decoder_->setChildProcessModifier([editor] {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != editor) _exit(1);
+  });
+  connect(decoder_, &QProcess::readyReadStandardOutput, this, &MagickKit::ReadOutput);
+  connect(decoder_, &QProcess::finished, this, &MagickKit::DecoderEnded);
+  decoder_->start(DecoderPath(), arguments);
+  if (!decoder_->waitForStarted(5000)) {
+    qWarning("zonemark: cannot start the image decoder %s", qPrintable(DecoderPath()));
+    EndDecoder();
+    Finish(ImageFailure::NotReadable);
   }
 }
 
-bool MagickKit::SaveJpeg(const std::string& path) {
-  if (!pending_->loaded) return false;
-  try {
-    Magick::Image out = pending_->image;
-    out.quiet(true);
-    // JPEG has no transparency: transparent parts become white.
-    if (out.matte()) {
-      out.backgroundColor(Magick::Color("white"));
-      out.alphaChannel(MagickCore::RemoveAlphaChannel);
+void MagickKit::ReadOutput() {
+  while (decoder_ && (stage_ == Stage::Query || stage_ == Stage::Load || stage_ == Stage::Save)) {
+    if (!answer_started_) {
+      if (!TakeAnswerLine()) return;
+    } else {
+      if (decoder_->bytesAvailable() <= 0) return;
+      TakePayload();
     }
-    out.quality(90);
-    out.depth(8);
-    Magick::Blob blob;
-    out.write(&blob, "JPEG");
-    return WriteFileAtomically(path, std::string_view(static_cast<const char*>(blob.data()), blob.length()));
-  } catch (const std::exception&) {
+  }
+}
+
+bool MagickKit::TakeAnswerLine() {
+  if (!decoder_->canReadLine()) {
+    if (decoder_->bytesAvailable() > kMaxAnswerLine) {
+      EndDecoder();
+      Finish(ImageFailure::Damaged);
+    }
     return false;
+  }
+  const QList<QByteArray> words = decoder_->readLine(kMaxAnswerLine).trimmed().split(' ');
+  const QByteArray& what = words.value(0);
+  if (what == "failed") {
+    Finish(FailureOfWord(words.value(1)));
+    return true;
+  }
+  if (stage_ == Stage::Query && what == "header" && words.size() == 5) {
+    kind_ = {words[1].toStdString(), words[2].toInt()};
+    // Sizes past an int are reported as the largest int: too large either way.
+    width_ = int(qMin<long long>(words[3].toLongLong(), INT_MAX));
+    height_ = int(qMin<long long>(words[4].toLongLong(), INT_MAX));
+    stage_ = Stage::Header;
+    return true;
+  }
+  if (stage_ == Stage::Load && what == "picture" && words.size() == 3) {
+    const long long w = words[1].toLongLong();
+    const long long h = words[2].toLongLong();
+    if (SizeInRange(w, h)) incoming_ = QImage(int(w), int(h), QImage::Format_RGBA8888);
+    if (incoming_.isNull() || incoming_.bytesPerLine() != incoming_.width() * 4) {
+      EndDecoder();
+      Finish(ImageFailure::Damaged);
+      return true;
+    }
+    expected_ = incoming_.sizeInBytes();
+    answer_started_ = true;
+    return true;
+  }
+  if (stage_ == Stage::Save && what == "encoded" && words.size() == 2) {
+    const long long n = words[1].toLongLong();
+    if (n <= 0 || n > kMaxFileBytes) {
+      EndDecoder();
+      Finish(ImageFailure::NotWritten);
+      return true;
+    }
+    encoded_.resize(qsizetype(n));
+    expected_ = qsizetype(n);
+    answer_started_ = true;
+    return true;
+  }
+  EndDecoder();
+  Finish(ImageFailure::Damaged);
+  return true;
+}
+
+void MagickKit::TakePayload() {
+  char* into = stage_ == Stage::Load ? reinterpret_cast<char*>(incoming_.bits()) : encoded_.data();
+  const qint64 got = decoder_->read(into + received_, expected_ - received_);
+  if (got > 0) received_ += qsizetype(got);
+  if (received_ < expected_) return;
+  if (stage_ == Stage::Load) {
+    pending_ = std::move(incoming_);
+    width_ = pending_.width();
+    height_ = pending_.height();
+    Finish(ImageFailure::None);
+    return;
+  }
+  const bool written =
+      WriteFileAtomically(target_, std::string_view(encoded_.constData(), std::size_t(encoded_.size())));
+  Finish(written ? ImageFailure::None : ImageFailure::NotWritten);
+}
+
+void MagickKit::DecoderEnded(int exit_code, QProcess::ExitStatus status) {
+  ReadOutput();
+  if (stage_ == Stage::Query || stage_ == Stage::Load || stage_ == Stage::Save || stage_ == Stage::Header) {
+    // Ended without the whole answer.
+    const bool timed_out = status == QProcess::NormalExit && exit_code == 3;
+    if (stage_ != Stage::Header) Finish(timed_out ? ImageFailure::TimedOut : ImageFailure::Damaged);
   }
 }
 
 void MagickKit::ShowPicture() {
-  if (!pending_->loaded) return;
-  Magick::Image& image = pending_->image;
-  const int w = int(image.columns());
-  const int h = int(image.rows());
-  QImage picture(w, h, QImage::Format_RGBA8888);
-  if (picture.isNull()) return;
-  try {
-    // Exported row by row into the QImage, which may pad its lines.
-    if (picture.bytesPerLine() == qsizetype(w) * 4) {
-      image.write(0, 0, w, h, "RGBA", Magick::CharPixel, picture.bits());
-    } else {
-      for (int y = 0; y < h; ++y) image.write(0, y, w, 1, "RGBA", Magick::CharPixel, picture.scanLine(y));
-    }
-  } catch (const std::exception&) {
-    return;
-  }
-  picture_ = std::move(picture);
+  if (pending_.isNull()) return;
+  picture_ = std::move(pending_);
+  pending_ = QImage();
+  EndDecoder();
+  stage_ = Stage::Idle;
   emit pictureChanged(picture_);
 }
 

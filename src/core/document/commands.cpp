@@ -204,9 +204,10 @@ bool DocumentCommands::RebuildDocumentView() {
     ok = false;
   } else if (!view_.LoadImageFile(doc_.image_path)) {
     // Regions without their image cannot be edited; leave the document empty.
+    const std::string reason = view_.ImageFailureReason();
     prompts_.Message(MakeMessage("Error loading image file '" + name + "'.",
                          "The image file referenced by this zon file could not be loaded. Please make sure that '" +
-                             name + "' is an image Zonemark can read.",
+                             name + "' is an image Zonemark can read." + (reason.empty() ? "" : "\n" + reason),
                          MessageIcon::Exclamation));
     ok = false;
   }

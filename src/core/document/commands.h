@@ -69,6 +69,8 @@ class DocumentViewPort {
   virtual std::optional<std::pair<int, int>> LoadedImagePixels() { return std::nullopt; }
   // Loads `path` into the canvas; false when it cannot be loaded.
   virtual bool LoadImageFile(const std::string& path) = 0;
+  // Why the last LoadImageFile failed, for a line under its message (may be empty).
+  virtual std::string ImageFailureReason() { return {}; }
   virtual bool FileExists(const std::string& path) = 0;
   // The canvas part of ClearDocument: unload every region display and reset
   // the drawing state (tool -1, nothing being drawn or dragged).

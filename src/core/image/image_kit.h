@@ -1,5 +1,6 @@
 // The imaging kit port: what image loading asks of an image library.
-// The Qt layer implements it over Magick++; core tests use a fake.
+// The Qt layer implements it over ImageMagick, which it runs in a decoder
+// process of its own; core tests use a fake.
 #pragma once
 #include <array>
 #include <string>
@@ -25,26 +26,61 @@ inline constexpr std::array<int, 17> kConvertibleFormats = {1, 3, 4, 6, 11, 14, 
 
 bool IsConvertibleFormat(int code);
 
+// The widest and highest picture the canvas holds: its size in twips is a
+// signed 16-bit number (32767 / 15 twips per pixel).
+inline constexpr int kMaxImageSide = 2184;
+
+// The time a decoder may take over one file before it is abandoned.
+inline constexpr int kImageTimeLimitSeconds = 10;
+
+// Why a kit step (or the load) did not give what was asked.
+enum class ImageFailure {
+  None,
+  NotReadable,  // not a picture of a kind the kit reads
+  Damaged,      // of such a kind, but its decoder failed on it
+  TooLarge,     // wider or higher than kMaxImageSide
+  TimedOut,     // decoding took longer than kImageTimeLimitSeconds
+  Stopped,      // the user stopped the load
+  NotWritten,   // the converted file could not be written
+};
+
+enum class ImageSaveFormat { Gif, Jpeg };
+
+// Every step runs apart from the caller: Start...() begins it, the caller
+// waits (see LoadWait) until Finished() and then reads Outcome(). Cancel()
+// ends a step at once and releases everything the kit holds of the file
+// (the pending picture too; the shown picture stays). A kit whose steps
+// finish at once is a valid kit.
 class ImageKit {
  public:
   virtual ~ImageKit() = default;
-  // Reads the file's header and notes its format; false when the file is
-  // not an image of a kind the kit accepts.
-  virtual bool QueryFile(const std::string& path) = 0;
-  // Decodes the whole file into the kit's pending bitmap; false on error.
-  // The picture on the canvas does not change until ShowPicture().
-  virtual bool Load(const std::string& path) = 0;
-  // Format code of the pending bitmap (after Load).
+  // Reads the file's header: its kind (FormatCode, KindName) and the size
+  // it states (Width, Height). Nothing is decoded.
+  virtual void StartQuery(const std::string& path) = 0;
+  // Decodes the queried file into the pending picture, in sRGB; Width and
+  // Height become the decoded size. The picture on the canvas does not
+  // change until ShowPicture().
+  virtual void StartLoad() = 0;
+  // Reads the queried file again and writes it to `target` as an 8-bit
+  // palette GIF or a high-quality sRGB JPEG; the file is replaced atomically.
+  virtual void StartSave(ImageSaveFormat format, const std::string& target) = 0;
+  virtual bool Finished() = 0;
+  // How the last finished step ended (None: it did what was asked).
+  virtual ImageFailure Outcome() const = 0;
+  virtual void Cancel() = 0;
+
+  // Format code of the queried file.
   virtual int FormatCode() const = 0;
-  // Writes the pending bitmap as an 8-bit palette GIF or a high-quality
-  // JPEG; the file is replaced atomically. False when it cannot be written.
-  virtual bool SaveGif(const std::string& path) = 0;
-  virtual bool SaveJpeg(const std::string& path) = 0;
-  // Size of the pending bitmap in pixels.
   virtual int Width() const = 0;
   virtual int Height() const = 0;
-  // Hands the pending bitmap to the canvas (it becomes the shown picture).
+  // Hands the pending picture to the canvas (it becomes the shown picture)
+  // and keeps nothing else of the file.
   virtual void ShowPicture() = 0;
+
+  // For messages: the queried file's kind ("PNG") and the kinds the kit
+  // reads ("GIF, JPEG, ... and PSD").
+  virtual std::string KindName() const = 0;
+  virtual std::string ReadableKinds() const = 0;
 };
 
 }  // namespace zm

@@ -1,12 +1,15 @@
 #include "core/image/image_loader.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/frame/paths.h"
 #include "core/frame/units.h"
 
 namespace zm {
 namespace {
+
+static_assert(kMaxImageSide == kMaxCanvasTwips / kTwipsPerPixel);
 
 std::string NameAfterLastSeparator(const std::string& path) { return FileNameOfPath(path); }
 std::string BeforeFirstDot(const std::string& text) { return TextBeforeFirstDot(text); }
@@ -26,6 +29,11 @@ class BusyScope {
  private:
   const std::function<void(bool)>& set_;
 };
+
+// The canvas size is held in 16-bit twips.
+bool FitsCanvas(int width, int height) {
+  return PixelsToTwips(width) <= kMaxCanvasTwips && PixelsToTwips(height) <= kMaxCanvasTwips;
+}
 
 }  // namespace
 
@@ -48,9 +56,35 @@ std::string ProposedConvertedName(const std::string& image_path) {
   return base + ".gif";
 }
 
-ImageLoader::ImageLoader(Document& doc, const Settings& settings, Prompts& prompts, ImageKit& kit,
+std::string ImageFailureReason(ImageFailure failure, int width, int height, const std::string& kind,
+                               const std::string& kinds) {
+  switch (failure) {
+    case ImageFailure::None:
+      return {};
+    case ImageFailure::NotReadable:
+      return "Zonemark reads " + kinds + " images.";
+    case ImageFailure::Damaged:
+      return kind.empty() ? std::string("The file could not be decoded.")
+                          : "The file holds " + kind + " data that could not be decoded.";
+    case ImageFailure::TooLarge:
+      if (width <= 0 || height <= 0)  // the decoder found it larger than its header said
+        return "Zonemark reads images up to " + std::to_string(kMaxImageSide) + " pixels wide and high.";
+      return "The image is " + std::to_string(width) + " \xC3\x97 " + std::to_string(height) +
+             " pixels; Zonemark reads images up to " + std::to_string(kMaxImageSide) + " pixels wide and high.";
+    case ImageFailure::TimedOut:
+      return "Reading the image took longer than " + std::to_string(kImageTimeLimitSeconds) +
+             " seconds, so Zonemark stopped it.";
+    case ImageFailure::Stopped:
+      return "Loading the image was stopped.";
+    case ImageFailure::NotWritten:
+      return "The converted image could not be written.";
+  }
+  return {};
+}
+
+ImageLoader::ImageLoader(Document& doc, const Settings& settings, Prompts& prompts, ImageKit& kit, LoadWait& wait,
                          ImageLoadHooks hooks)
-    : doc_(doc), settings_(settings), prompts_(prompts), kit_(kit), hooks_(std::move(hooks)) {}
+    : doc_(doc), settings_(settings), prompts_(prompts), kit_(kit), wait_(wait), hooks_(std::move(hooks)) {}
 
 void ImageLoader::LoadNewImage() {
   FileDialogRequest request;
@@ -68,7 +102,9 @@ void ImageLoader::LoadNewImage() {
   doc_.image_path = chosen->file_name;
   if (!LoadImageFile()) {
     doc_.image_path = previous_path;
-    prompts_.Message({kNotValidImageTitle, kNotValidImageText, MessageIcon::Exclamation, MessageButtons::Ok, 0});
+    std::string text = kNotValidImageText;
+    if (!reason_.empty()) text += "\n" + reason_;
+    prompts_.Message({kNotValidImageTitle, text, MessageIcon::Exclamation, MessageButtons::Ok, 0});
     return;
   }
   if (hooks_.clear_document) hooks_.clear_document();
@@ -77,20 +113,47 @@ void ImageLoader::LoadNewImage() {
   if (hooks_.reset_tool) hooks_.reset_tool();
 }
 
+ImageFailure ImageLoader::RunStep(const std::function<void()>& start) {
+  start();
+  switch (wait_.Wait([this] { return kit_.Finished(); }, std::chrono::seconds(kImageTimeLimitSeconds))) {
+    case LoadWait::Result::Done:
+      return kit_.Outcome();
+    case LoadWait::Result::Stopped:
+      kit_.Cancel();
+      return ImageFailure::Stopped;
+    case LoadWait::Result::TimedOut:
+      kit_.Cancel();
+      return ImageFailure::TimedOut;
+  }
+  return ImageFailure::Damaged;
+}
+
+bool ImageLoader::Fail(ImageFailure failure, int width, int height) {
+  reason_ = ImageFailureReason(failure, width, height, kit_.KindName(), kit_.ReadableKinds());
+  // Nothing of a refused file stays with the kit.
+  kit_.Cancel();
+  return false;
+}
+
 bool ImageLoader::LoadImageFile() {
+  reason_.clear();
   const std::string path = doc_.image_path;
-  if (path.empty() || !kit_.QueryFile(path)) return false;
+  if (path.empty()) return Fail(ImageFailure::NotReadable);
+  int width = 0;
+  int height = 0;
   {
     BusyScope busy(hooks_.set_busy);
-    if (!kit_.Load(path)) return false;
+    if (auto f = RunStep([&] { kit_.StartQuery(path); }); f != ImageFailure::None) return Fail(f);
+    // Refused from its header, before anything is decoded. Checked before
+    // the conversion offer too, so an image that cannot be shown is neither
+    // converted nor written.
+    if (!FitsCanvas(kit_.Width(), kit_.Height())) return Fail(ImageFailure::TooLarge, kit_.Width(), kit_.Height());
+    if (auto f = RunStep([&] { kit_.StartLoad(); }); f != ImageFailure::None) return Fail(f);
+    width = kit_.Width();
+    height = kit_.Height();
   }
-  const int width = kit_.Width();
-  const int height = kit_.Height();
-  // The canvas size is held in 16-bit twips. Checked before the conversion
-  // offer, so an image that cannot be shown is neither converted nor written.
-  const std::int64_t width_twips = PixelsToTwips(width);
-  const std::int64_t height_twips = PixelsToTwips(height);
-  if (width <= 0 || height <= 0 || width_twips > kMaxCanvasTwips || height_twips > kMaxCanvasTwips) return false;
+  if (width <= 0 || height <= 0) return Fail(ImageFailure::Damaged);
+  if (!FitsCanvas(width, height)) return Fail(ImageFailure::TooLarge, width, height);
 
   const int format = kit_.FormatCode();
   if (IsConvertibleFormat(format)) {
@@ -103,7 +166,8 @@ bool ImageLoader::LoadImageFile() {
     BusyScope busy(hooks_.set_busy);
     kit_.ShowPicture();
   }
-  if (hooks_.set_canvas_size) hooks_.set_canvas_size(static_cast<int>(width_twips), static_cast<int>(height_twips));
+  if (hooks_.set_canvas_size)
+    hooks_.set_canvas_size(static_cast<int>(PixelsToTwips(width)), static_cast<int>(PixelsToTwips(height)));
   return true;
 }
 
@@ -117,11 +181,16 @@ bool ImageLoader::Convert() {
   request.file_name = ProposedConvertedName(doc_.image_path);
   request.flags = kFlagHideReadOnly | kFlagOverwritePrompt;
   auto chosen = prompts_.FileDialog(request);
-  if (!chosen || chosen->file_name.empty()) return false;
+  if (!chosen || chosen->file_name.empty()) {
+    Fail(ImageFailure::None);
+    return false;
+  }
   doc_.image_path = chosen->file_name;
   // The selected filter decides the format, not the typed extension.
+  const ImageSaveFormat format = chosen->filter_index == 1 ? ImageSaveFormat::Gif : ImageSaveFormat::Jpeg;
   BusyScope busy(hooks_.set_busy);
-  return chosen->filter_index == 1 ? kit_.SaveGif(chosen->file_name) : kit_.SaveJpeg(chosen->file_name);
+  if (auto f = RunStep([&] { kit_.StartSave(format, chosen->file_name); }); f != ImageFailure::None) return Fail(f);
+  return true;
 }
 
 }  // namespace zm

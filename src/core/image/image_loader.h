@@ -1,6 +1,8 @@
 // Image loading for a new imagemap (LoadNewImage) and for an opened
 // project (LoadImageFile): the open dialog, the offer to convert to GIF or
-// JPEG, the size limit, and handing the picture to the canvas.
+// JPEG, the size limit, and handing the picture to the canvas. The kit
+// reads files apart from the window; the loader waits for it through a
+// LoadWait and refuses a picture from its header before decoding it.
 #pragma once
 #include <functional>
 #include <string>
@@ -9,6 +11,7 @@
 #include "core/frame/prompts.h"
 #include "core/frame/settings.h"
 #include "core/image/image_kit.h"
+#include "core/image/load_wait.h"
 
 namespace zm {
 
@@ -50,29 +53,42 @@ struct ImageLoadHooks {
 // full stop.
 std::string ProposedConvertedName(const std::string& image_path);
 
+// The line added under a failure message to say why (empty when the user
+// cancelled the conversion's Save dialog). `kinds` names what the kit reads.
+std::string ImageFailureReason(ImageFailure failure, int width, int height, const std::string& kind,
+                               const std::string& kinds);
+
 class ImageLoader {
  public:
-  ImageLoader(Document& doc, const Settings& settings, Prompts& prompts, ImageKit& kit, ImageLoadHooks hooks);
+  ImageLoader(Document& doc, const Settings& settings, Prompts& prompts, ImageKit& kit, LoadWait& wait,
+              ImageLoadHooks hooks);
 
   // Asks for an image and, on success, replaces the document by an empty
   // imagemap over it; on failure reports it and keeps everything.
   void LoadNewImage();
   // Loads doc.image_path (offering conversion); true on success. A failure
-  // changes neither the canvas nor the picture; the caller reports it.
+  // changes neither the canvas nor the picture; the caller reports it,
+  // adding failure_reason() on a line of its own.
   // On conversion doc.image_path becomes the converted file's path.
   bool LoadImageFile();
 
+  // Why the last LoadImageFile failed, as the second line of its message.
+  const std::string& failure_reason() const { return reason_; }
+
  private:
-  void Busy(bool on) {
-    if (hooks_.set_busy) hooks_.set_busy(on);
-  }
+  // Starts a kit step and waits for it; a step stopped or out of time is
+  // cancelled, so the kit holds nothing of it.
+  ImageFailure RunStep(const std::function<void()>& start);
+  bool Fail(ImageFailure failure, int width = 0, int height = 0);
   bool Convert();
 
   Document& doc_;
   const Settings& settings_;
   Prompts& prompts_;
   ImageKit& kit_;
+  LoadWait& wait_;
   ImageLoadHooks hooks_;
+  std::string reason_;
 };
 
 }  // namespace zm

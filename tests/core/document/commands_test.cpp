@@ -41,6 +41,7 @@ struct FakeView : DocumentViewPort {
   std::map<std::string, bool> files;      // FileExists answers
   std::map<std::string, bool> loadable;   // LoadImageFile answers
   std::string new_image;                  // chosen by LoadNewImage; empty = cancelled
+  std::string image_failure;              // why LoadImageFile failed
   std::string caption = "Zonemark";
   bool shut_down = false;
   bool LoadNewImage() override {
@@ -53,6 +54,7 @@ struct FakeView : DocumentViewPort {
     calls.push_back("LoadImageFile " + path);
     return loadable.count(path) ? loadable[path] : true;
   }
+  std::string ImageFailureReason() override { return image_failure; }
   bool FileExists(const std::string& path) override { return files[path]; }
   void ClearRegionDisplays() override { calls.push_back("ClearRegionDisplays"); }
   void RebuildRegionDisplay(int i) override { calls.push_back("Rebuild " + std::to_string(i)); }
@@ -377,6 +379,22 @@ TEST_F(CommandsTest, MissingOrUnloadableImageIsReportedAndLeavesTheDocumentEmpty
     EXPECT_EQ(doc_.store.count(), 0);
     EXPECT_FALSE(doc_.image_loaded);
     EXPECT_EQ(view_.caption, "Zonemark");
+  }
+}
+
+TEST_F(CommandsTest, UnloadableImageMessageSaysWhyOnASecondLine) {
+  const std::string specified =
+      "The image file referenced by this zon file could not be loaded. Please make sure that 'shop.gif' is an "
+      "image Zonemark can read.";
+  for (const std::string reason : {"", "Loading the image was stopped."}) {
+    prompts_ = ScriptedPrompts();
+    Project("/zon/shop.zon", {Rect()});
+    view_.files["/zon/shop.gif"] = true;
+    view_.loadable["/zon/shop.gif"] = false;
+    view_.image_failure = reason;
+    commands_.OpenProjectFile("/zon/shop.zon");
+    ASSERT_EQ(prompts_.log().size(), 1u);
+    EXPECT_EQ(prompts_.log()[0].message.text, reason.empty() ? specified : specified + "\n" + reason);
   }
 }
 

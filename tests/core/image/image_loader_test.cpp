@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <map>
 
 #include "support/scripted_prompts.h"
@@ -11,7 +13,8 @@ namespace {
 
 using test::ScriptedPrompts;
 
-// A kit over a table of "files": path -> (format, width, height).
+// A kit over a table of "files": path -> (format, header size, decoded size).
+// Every step finishes at once; the wait decides whether it was waited for.
 class FakeKit : public ImageKit {
  public:
   struct File {
@@ -19,38 +22,79 @@ class FakeKit : public ImageKit {
     int width;
     int height;
     bool loads = true;
+    // The decoded size when the header understates it.
+    int decoded_width = 0;
+    int decoded_height = 0;
+    // How a decode that fails (loads == false) ends.
+    ImageFailure load_failure = ImageFailure::Damaged;
   };
   std::map<std::string, File> files;
   std::vector<std::string> calls;
   bool save_fails = false;
+  std::optional<File> queried;
   std::optional<File> pending;
   std::optional<File> shown;
+  ImageFailure outcome = ImageFailure::None;
 
-  bool QueryFile(const std::string& path) override {
+  void StartQuery(const std::string& path) override {
     calls.push_back("query " + path);
-    return files.count(path) > 0;
-  }
-  bool Load(const std::string& path) override {
-    calls.push_back("load " + path);
     auto it = files.find(path);
-    if (it == files.end() || !it->second.loads) return false;
-    pending = it->second;
-    return true;
+    queried.reset();
+    pending.reset();
+    if (it == files.end()) {
+      outcome = ImageFailure::NotReadable;
+      return;
+    }
+    queried = it->second;
+    outcome = ImageFailure::None;
   }
-  int FormatCode() const override { return pending ? pending->format : kFormatUnknown; }
-  bool SaveGif(const std::string& path) override {
-    calls.push_back("gif " + path);
-    return !save_fails;
+  void StartLoad() override {
+    calls.push_back("load");
+    if (!queried || !queried->loads) {
+      outcome = queried ? queried->load_failure : ImageFailure::Damaged;
+      return;
+    }
+    pending = queried;
+    if (queried->decoded_width) {
+      pending->width = queried->decoded_width;
+      pending->height = queried->decoded_height;
+    }
+    outcome = ImageFailure::None;
   }
-  bool SaveJpeg(const std::string& path) override {
-    calls.push_back("jpeg " + path);
-    return !save_fails;
+  void StartSave(ImageSaveFormat format, const std::string& target) override {
+    calls.push_back((format == ImageSaveFormat::Gif ? "gif " : "jpeg ") + target);
+    outcome = save_fails ? ImageFailure::NotWritten : ImageFailure::None;
   }
-  int Width() const override { return pending ? pending->width : 0; }
-  int Height() const override { return pending ? pending->height : 0; }
+  bool Finished() override { return true; }
+  ImageFailure Outcome() const override { return outcome; }
+  void Cancel() override {
+    calls.push_back("cancel");
+    pending.reset();
+  }
+  int FormatCode() const override { return queried ? queried->format : kFormatUnknown; }
+  int Width() const override { return pending ? pending->width : queried ? queried->width : 0; }
+  int Height() const override { return pending ? pending->height : queried ? queried->height : 0; }
   void ShowPicture() override {
     calls.push_back("show");
     shown = pending;
+  }
+  std::string KindName() const override { return queried ? "GIF" : ""; }
+  std::string ReadableKinds() const override { return "GIF, JPEG and BMP"; }
+  bool Decoded() const { return std::find(calls.begin(), calls.end(), "load") != calls.end(); }
+};
+
+// Answers each wait from a script (Done once the script is used up) and
+// notes the time limit asked for.
+class ScriptedWait : public LoadWait {
+ public:
+  std::deque<Result> answers;
+  std::vector<std::chrono::milliseconds> limits;
+  Result Wait(const std::function<bool()>& done, std::chrono::milliseconds limit) override {
+    limits.push_back(limit);
+    if (answers.empty()) return done() ? Result::Done : Result::TimedOut;
+    Result r = answers.front();
+    answers.pop_front();
+    return r;
   }
 };
 
@@ -85,18 +129,22 @@ class ImageLoaderTest : public ::testing::Test {
     };
     hooks.new_image_ready = [this] { events.push_back("ready"); };
     hooks.reset_tool = [this] { events.push_back("reset_tool"); };
-    return ImageLoader(doc, settings, prompts, kit, hooks);
+    return ImageLoader(doc, settings, prompts, kit, wait, hooks);
   }
 
-  void ExpectFailureKeptEverything() {
+  // The specified message, with `reason` on a second line when there is one;
+  // the kit holds nothing of the refused file.
+  void ExpectFailureKeptEverything(const std::string& reason = "") {
     EXPECT_EQ(doc.image_path, "/old/previous.gif");
     EXPECT_TRUE(doc.image_loaded);
     EXPECT_FALSE(kit.shown.has_value());
+    EXPECT_FALSE(kit.pending.has_value());
     ASSERT_FALSE(prompts.log().empty());
     const auto& last = prompts.log().back();
     EXPECT_EQ(last.kind, "message");
     EXPECT_EQ(last.title, "Error opening image file.");
-    EXPECT_EQ(last.text, "This file is not a valid image file or is not supported by Zonemark.");
+    EXPECT_EQ(last.text, "This file is not a valid image file or is not supported by Zonemark." +
+                             (reason.empty() ? std::string() : "\n" + reason));
     EXPECT_EQ(last.message.icon, MessageIcon::Exclamation);
     for (const auto& e : events) {
       EXPECT_NE(e, "clear");
@@ -109,6 +157,7 @@ class ImageLoaderTest : public ::testing::Test {
   Settings settings;
   ScriptedPrompts prompts;
   FakeKit kit;
+  ScriptedWait wait;
   std::vector<std::string> events;
   int busy_depth = 0;
 };
@@ -219,25 +268,37 @@ TEST_F(ImageLoaderTest, FailuresReportAndKeepThePreviousDocument) {
   struct Case {
     const char* name;
     std::function<void()> script;
+    const char* reason;
   };
   std::vector<Case> cases = {
-      {"not an image", [&] { prompts.AnswerFile("/pics/notes.txt"); }},
-      {"decoder error", [&] { prompts.AnswerFile("/pics/broken.gif"); }},
-      {"too wide", [&] { prompts.AnswerFile("/pics/wide.gif"); }},
+      {"not an image", [&] { prompts.AnswerFile("/pics/notes.txt"); },
+       "Zonemark reads GIF, JPEG and BMP images."},
+      {"decoder error", [&] { prompts.AnswerFile("/pics/broken.gif"); },
+       "The file holds GIF data that could not be decoded."},
+      {"too wide", [&] { prompts.AnswerFile("/pics/wide.gif"); },
+       "The image is 2185 \xC3\x97 10 pixels; Zonemark reads images up to 2184 pixels wide and high."},
+      {"decoded larger than its header said", [&] { prompts.AnswerFile("/pics/understated.gif"); },
+       "The image is 3000 \xC3\x97 2000 pixels; Zonemark reads images up to 2184 pixels wide and high."},
+      {"decoder refuses a size its header hid", [&] { prompts.AnswerFile("/pics/hidden.gif"); },
+       "Zonemark reads images up to 2184 pixels wide and high."},
       {"save dialog cancelled",
        [&] {
          prompts.AnswerFile("/pics/photo.bmp");
          prompts.AnswerMessage(MessageAnswer::Yes);
          prompts.CancelFile();
-       }},
+       },
+       ""},
       {"save fails",
        [&] {
          kit.save_fails = true;
          prompts.AnswerFile("/pics/photo.bmp");
          prompts.AnswerMessage(MessageAnswer::Yes);
          prompts.AnswerFile("/out/photo.gif", 1);
-       }},
+       },
+       "The converted image could not be written."},
   };
+  kit.files["/pics/understated.gif"] = {kFormatGif, 30, 20, true, 3000, 2000};
+  kit.files["/pics/hidden.gif"] = {kFormatGif, 30, 20, false, 0, 0, ImageFailure::TooLarge};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     events.clear();
@@ -246,11 +307,66 @@ TEST_F(ImageLoaderTest, FailuresReportAndKeepThePreviousDocument) {
     const int count = doc.store.count();
     c.script();
     Loader().LoadNewImage();
-    ExpectFailureKeptEverything();
+    ExpectFailureKeptEverything(c.reason);
     EXPECT_EQ(doc.store.count(), count);
     EXPECT_TRUE(prompts.Exhausted());
+    EXPECT_EQ(kit.calls.back(), "cancel");
   }
 }
+
+TEST_F(ImageLoaderTest, TooLargeIsRefusedFromTheHeaderWithoutDecoding) {
+  kit.files["/pics/bomb.png"] = {kFormatPng, 16000, 3900};
+  prompts.AnswerFile("/pics/bomb.png");
+  Loader().LoadNewImage();
+  ExpectFailureKeptEverything(
+      "The image is 16000 \xC3\x97 3900 pixels; Zonemark reads images up to 2184 pixels wide and high.");
+  EXPECT_FALSE(kit.Decoded());
+  EXPECT_EQ(kit.calls, (std::vector<std::string>{"query /pics/bomb.png", "cancel"}));
+}
+
+// Every step is waited for with the decoder's time limit; a step stopped by
+// the user or out of time is cancelled and reported, at whichever step.
+struct StopCase {
+  const char* name;
+  int waits_done_first;  // steps that finish before the stopped one
+  LoadWait::Result result;
+  bool converting;
+  const char* reason;
+};
+
+class ImageLoaderStop : public ImageLoaderTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(ImageLoaderStop, CancelsTheKitAndReportsWhy) {
+  const StopCase& c = GetParam();
+  for (int i = 0; i < c.waits_done_first; ++i) wait.answers.push_back(LoadWait::Result::Done);
+  wait.answers.push_back(c.result);
+  doc.store.Append(RegionRecord{"keep", "", kKindRectangle, 0, 0, 30, 30});
+  prompts.AnswerFile(c.converting ? "/pics/photo.bmp" : "/pics/photo.gif");
+  if (c.converting) {
+    prompts.AnswerMessage(MessageAnswer::Yes);
+    prompts.AnswerFile("/out/photo.gif", 1);
+  }
+  Loader().LoadNewImage();
+  ExpectFailureKeptEverything(c.reason);
+  EXPECT_EQ(doc.store.count(), 1);
+  EXPECT_EQ(std::count(kit.calls.begin(), kit.calls.end(), "cancel"), 2);  // the step, then the refusal
+  EXPECT_EQ(std::find(kit.calls.begin(), kit.calls.end(), "show"), kit.calls.end());
+  ASSERT_FALSE(wait.limits.empty());
+  for (auto limit : wait.limits) EXPECT_EQ(limit, std::chrono::seconds(10));
+  EXPECT_TRUE(prompts.Exhausted());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImageLoaderStop,
+    ::testing::Values(
+        StopCase{"EscWhileReadingTheHeader", 0, LoadWait::Result::Stopped, false, "Loading the image was stopped."},
+        StopCase{"EscWhileDecoding", 1, LoadWait::Result::Stopped, false, "Loading the image was stopped."},
+        StopCase{"EscWhileConverting", 2, LoadWait::Result::Stopped, true, "Loading the image was stopped."},
+        StopCase{"DecodingOutOfTime", 1, LoadWait::Result::TimedOut, false,
+                 "Reading the image took longer than 10 seconds, so Zonemark stopped it."},
+        StopCase{"HeaderOutOfTime", 0, LoadWait::Result::TimedOut, false,
+                 "Reading the image took longer than 10 seconds, so Zonemark stopped it."}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ImageLoaderTest, SizeLimitIsSixteenBitTwipsAndComesBeforeTheConversionOffer) {
   prompts.AnswerFile("/pics/widest.gif");
@@ -268,8 +384,11 @@ TEST_F(ImageLoaderTest, SizeLimitIsSixteenBitTwipsAndComesBeforeTheConversionOff
 
 TEST_F(ImageLoaderTest, LoadImageFileReportsNothingItself) {
   doc.image_path = "/pics/broken.gif";
-  EXPECT_FALSE(Loader().LoadImageFile());
+  ImageLoader loader = Loader();
+  EXPECT_FALSE(loader.LoadImageFile());
   EXPECT_TRUE(prompts.log().empty());
+  // The caller adds the reason under its own message.
+  EXPECT_EQ(loader.failure_reason(), "The file holds GIF data that could not be decoded.");
   doc.image_path = "/pics/photo.gif";
   EXPECT_TRUE(Loader().LoadImageFile());
   // A project load neither clears the document nor resets the tool.

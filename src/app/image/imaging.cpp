@@ -1,0 +1,171 @@
+#include "app/image/imaging.h"
+
+#include <magick/policy.h>
+#include <magick/resource_.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "app/image/magick_policy.h"
+
+namespace zm::app {
+namespace {
+
+bool Allowed(const char* coder, MagickCore::PolicyRights rights) {
+  return MagickCore::IsRightsAuthorized(MagickCore::CoderPolicyDomain, rights, coder) != MagickCore::MagickFalse;
+}
+
+bool PutPolicyInForce() {
+  // The policy is handed over as text once the library has started: no
+  // file is written for it, so nothing is left behind when a run ends.
+  Magick::InitializeMagick(nullptr);
+  MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+  const bool set = MagickCore::SetMagickSecurityPolicy(kMagickPolicyXml, exception) != MagickCore::MagickFalse;
+  MagickCore::DestroyExceptionInfo(exception);
+  if (!set) return false;
+  // The limits again in code: a policy found elsewhere (a user's own) may
+  // have raised them, and these calls can only lower a limit.
+  using MagickCore::SetMagickResourceLimit;
+  SetMagickResourceLimit(MagickCore::MemoryResource, 256ull << 20);
+  SetMagickResourceLimit(MagickCore::MapResource, 512ull << 20);
+  SetMagickResourceLimit(MagickCore::DiskResource, 0);
+  SetMagickResourceLimit(MagickCore::TimeResource, kImageTimeLimitSeconds);
+  SetMagickResourceLimit(MagickCore::WidthResource, 16000);
+  SetMagickResourceLimit(MagickCore::HeightResource, 16000);
+  SetMagickResourceLimit(MagickCore::AreaResource, 64000000);
+  SetMagickResourceLimit(MagickCore::ListLengthResource, 32);
+  // A policy found elsewhere could still grant more: then refuse to read
+  // anything rather than run a coder we do not trust.
+  for (const char* denied : {"SVG", "MSL", "MVG", "TXT", "TEXT", "URL", "HTTP", "EPHEMERAL", "PS", "PDF", "LABEL",
+                             "XML", "INLINE"}) {
+    if (Allowed(denied, MagickCore::ReadPolicyRights)) {
+      std::fprintf(stderr, "zonemark-decode: ImageMagick policy not in force: %s is allowed\n", denied);
+      return false;
+    }
+  }
+  if (Allowed("DIB", MagickCore::WritePolicyRights)) return false;
+  return true;
+}
+
+// Decoders run with Magick++'s exceptions quiet; a warning that still
+// yields a picture is accepted.
+template <typename Read>
+bool ReadQuietly(Magick::Image& image, Read read) {
+  try {
+    read();
+  } catch (const Magick::Warning&) {
+  } catch (const std::exception&) {
+    return false;
+  }
+  return image.isValid() && image.columns() > 0 && image.rows() > 0;
+}
+
+// CMYK (a print JPEG or PSD) and other non-RGB pictures become sRGB, so
+// their colours show as they print; the profile that described the inks goes.
+void MakeSrgb(Magick::Image& image) {
+  const auto space = image.colorSpace();
+  if (space == MagickCore::sRGBColorspace || space == MagickCore::RGBColorspace ||
+      space == MagickCore::GRAYColorspace || space == MagickCore::TransparentColorspace)
+    return;
+  image.colorSpace(MagickCore::sRGBColorspace);
+  for (const char* profile : {"icc", "icm"}) image.profile(profile, Magick::Blob());
+}
+
+}  // namespace
+
+bool StartImaging() {
+  static std::once_flag once;
+  static bool ok = false;
+  std::call_once(once, [] { ok = PutPolicyInForce(); });
+  return ok;
+}
+
+bool ImagingCoderAllowed(const std::string& coder) { return Allowed(coder.c_str(), MagickCore::ReadPolicyRights); }
+
+bool ImagingCoderWritable(const std::string& coder) { return Allowed(coder.c_str(), MagickCore::WritePolicyRights); }
+
+ImageHeader ReadImageHeader(const std::string& bytes) {
+  ImageHeader header;
+  header.kind = SniffImageKind(bytes.substr(0, 256));
+  if (header.kind.coder.empty()) {
+    header.failure = ImageFailure::NotReadable;
+    return header;
+  }
+  Magick::Image probe;
+  probe.quiet(true);
+  probe.magick(header.kind.coder);
+  const Magick::Blob blob(bytes.data(), bytes.size());
+  if (ReadQuietly(probe, [&] { probe.ping(blob); })) {
+    header.width = static_cast<long long>(probe.columns());
+    header.height = static_cast<long long>(probe.rows());
+    return header;
+  }
+  // The coder refuses to describe a picture past the library's limits; the
+  // header still says how large it is.
+  if (auto stated = StatedImageSize(bytes, header.kind);
+      stated && (stated->width > kMaxImageSide || stated->height > kMaxImageSide)) {
+    header.width = stated->width;
+    header.height = stated->height;
+    return header;
+  }
+  header.failure = ImageFailure::Damaged;
+  return header;
+}
+
+ImageFailure DecodeImage(const std::string& bytes, const SniffedKind& kind, Magick::Image& image) {
+  // Whatever the header said, no larger picture is ever made.
+  MagickCore::SetMagickResourceLimit(MagickCore::WidthResource, kMaxImageSide);
+  MagickCore::SetMagickResourceLimit(MagickCore::HeightResource, kMaxImageSide);
+  image.quiet(true);
+  image.magick(kind.coder);
+  // Only the first frame: the picture of a PSD, the first of a GIF.
+  image.subImage(0);
+  image.subRange(1);
+  const Magick::Blob blob(bytes.data(), bytes.size());
+  bool past_limits = false;
+  const bool read = ReadQuietly(image, [&] {
+    try {
+      image.read(blob);
+    } catch (const Magick::ErrorResourceLimit&) {
+      past_limits = true;
+      throw;
+    }
+  });
+  if (past_limits) return ImageFailure::TooLarge;
+  if (!read) return ImageFailure::Damaged;
+  if (image.columns() > size_t(kMaxImageSide) || image.rows() > size_t(kMaxImageSide)) return ImageFailure::TooLarge;
+  try {
+    MakeSrgb(image);
+  } catch (const std::exception&) {
+    return ImageFailure::Damaged;
+  }
+  return ImageFailure::None;
+}
+
+ImageFailure EncodeImage(Magick::Image image, ImageSaveFormat format, std::string& out) {
+  try {
+    image.quiet(true);
+    Magick::Blob blob;
+    if (format == ImageSaveFormat::Gif) {
+      image.quantizeColors(256);
+      image.quantize();
+      image.depth(8);
+      image.write(&blob, "GIF");
+    } else {
+      // JPEG has no transparency: transparent parts become white.
+      if (image.matte()) {
+        image.backgroundColor(Magick::Color("white"));
+        image.alphaChannel(MagickCore::RemoveAlphaChannel);
+      }
+      image.quality(90);
+      image.depth(8);
+      image.write(&blob, "JPEG");
+    }
+    out.assign(static_cast<const char*>(blob.data()), blob.length());
+  } catch (const std::exception&) {
+    return ImageFailure::NotWritten;
+  }
+  return out.empty() ? ImageFailure::NotWritten : ImageFailure::None;
+}
+
+}  // namespace zm::app

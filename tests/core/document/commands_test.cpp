@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/compile/compile_dialogs.h"
+#include "core/frame/recent_files.h"
 #include "support/scripted_prompts.h"
 
 namespace zm {
@@ -46,6 +47,12 @@ struct FakeView : DocumentViewPort {
     calls.push_back("LoadNewImage");
     if (new_image.empty()) return false;
     doc->image_path = new_image;
+    return true;
+  }
+  bool LoadNewImageFrom(const std::string& path) override {
+    calls.push_back("LoadNewImageFrom " + path);
+    if (loadable.count(path) && !loadable[path]) return false;
+    doc->image_path = path;
     return true;
   }
   bool LoadImageFile(const std::string& path) override {

@@ -1,0 +1,124 @@
+#include "app/panel/regions_panel.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMainWindow>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTableView>
+
+#include "app/canvas/canvas_binding.h"
+#include "app/frame/main_window.h"
+#include "app/panel/regions_table_model.h"
+
+namespace zm::app {
+
+namespace {
+constexpr int kPanelWidth = 360;  // pixels, as first shown
+}  // namespace
+
+RegionsPanel::RegionsPanel(MainWindow& window)
+    : QDockWidget(QStringLiteral("Regions"), &window),
+      window_(window),
+      table_(window.document(), window.canvasModel()) {
+  setObjectName(QStringLiteral("regionsPanel"));
+  setAccessibleName(QStringLiteral("Regions"));
+  setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+
+  model_ = new RegionsTableModel(table_, this);
+  view_ = new QTableView(this);
+  view_->setObjectName(QStringLiteral("tblRegions"));
+  view_->setAccessibleName(QStringLiteral("Regions"));
+  view_->setAccessibleDescription(QStringLiteral("One row per region, the front-most first"));
+  view_->setModel(model_);
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed);
+  view_->setTabKeyNavigation(false);  // Tab leaves the table
+  view_->verticalHeader()->hide();
+  view_->horizontalHeader()->setStretchLastSection(true);
+  view_->setWordWrap(false);
+  view_->setColumnWidth(RegionsTableModel::kNumber, 32);
+  view_->setColumnWidth(RegionsTableModel::kKind, 70);
+  view_->setColumnWidth(RegionsTableModel::kUrl, 120);
+  view_->setColumnWidth(RegionsTableModel::kTarget, 60);
+  view_->setColumnWidth(RegionsTableModel::kPosition, 70);
+  setWidget(view_);
+
+  connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (!syncing_ && current.isValid()) RowChosen(current.row());
+          });
+  connect(&window_.canvasBinding(), &CanvasBinding::modelChanged, this, [this] {
+    if (isVisible()) Refresh();
+  });
+
+  window_.addDockWidget(Qt::RightDockWidgetArea, this);
+  hide();
+
+  QAction* action = window_.menu().regions_panel;
+  action->setChecked(false);
+  connect(action, &QAction::triggered, this, [this](bool on) { SetShown(on); });
+  connect(toggleViewAction(), &QAction::toggled, this, &RegionsPanel::ShownChanged);
+}
+
+void RegionsPanel::SetShown(bool shown, bool keep_window_size) {
+  // Kept until the showing happens: in a window not shown yet that is when the window shows.
+  keep_window_size_ = keep_window_size;
+  setVisible(shown);
+  if (shown) {
+    raise();
+    if (window_.isVisible()) view_->setFocus();
+  }
+}
+
+// Every explicit showing or hiding comes here, the panel's own close
+// button included. A docked panel takes its room beside the layout, which
+// keeps its size: the window grows by the panel and shrinks back without it.
+void RegionsPanel::ShownChanged(bool shown) {
+  QAction* action = window_.menu().regions_panel;
+  if (action->isChecked() != shown) action->setChecked(shown);
+  const bool keep = keep_window_size_;
+  keep_window_size_ = false;
+  if (keep || isFloating() || window_.isMaximized() || window_.isFullScreen()) return;
+  const int separator = window_.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window_);
+  if (shown) {
+    window_.resize(window_.width() + kPanelWidth + separator, window_.height());
+    window_.resizeDocks({this}, {kPanelWidth}, Qt::Horizontal);
+  } else {
+    window_.resize(window_.width() - width() - separator, window_.height());
+  }
+}
+
+void RegionsPanel::showEvent(QShowEvent* event) {
+  QDockWidget::showEvent(event);
+  Refresh();
+}
+
+void RegionsPanel::RowChosen(int row) {
+  table_.Select(row + 1);
+  // A refused choice (a gesture under way) goes back to the selection there is.
+  Refresh();
+}
+
+void RegionsPanel::Refresh() {
+  syncing_ = true;
+  model_->Refresh();
+  const int current = table_.selected();
+  QItemSelectionModel* sel = view_->selectionModel();
+  if (current >= 1 && current <= model_->rowCount()) {
+    const int column = std::max(0, view_->currentIndex().column());
+    const QModelIndex index = model_->index(current - 1, column);
+    if (view_->currentIndex() != index || !sel->isRowSelected(current - 1, {})) {
+      sel->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      view_->scrollTo(index);
+    }
+  } else if (sel->hasSelection() || view_->currentIndex().isValid()) {
+    sel->clearSelection();
+    sel->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+  syncing_ = false;
+}
+
+}  // namespace zm::app

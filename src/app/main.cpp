@@ -99,6 +99,6 @@ int main(int argc, char** argv) {
     zm::WriteSetting(ini, section, key, value);
   };
   zm::app::SaveWindowPlacement(window, write_setting);
-  zm::WriteRegionsPanelVisible(write_setting, !panel->isHidden());
+  zm::WriteRegionsPanelVisible(write_setting, panel->Shown());
   return result;
 }

@@ -2,10 +2,12 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 
 #include "app/canvas/canvas_binding.h"
 #include "app/frame/main_window.h"
@@ -66,6 +68,8 @@ RegionsPanel::RegionsPanel(MainWindow& window)
 void RegionsPanel::SetShown(bool shown, bool keep_window_size) {
   // Kept until the showing happens: in a window not shown yet that is when the window shows.
   keep_window_size_ = keep_window_size;
+  client_width_ = window_.client()->width();
+  shown_ = shown;
   setVisible(shown);
   if (shown) {
     raise();
@@ -77,6 +81,10 @@ void RegionsPanel::SetShown(bool shown, bool keep_window_size) {
 // button included. A docked panel takes its room beside the layout, which
 // keeps its size: the window grows by the panel and shrinks back without it.
 void RegionsPanel::ShownChanged(bool shown) {
+  // Hiding the whole window (closing it, the program ending) hides the
+  // panel too; that is no choice of the user's.
+  if (!window_.isVisible()) return;
+  shown_ = shown;
   QAction* action = window_.menu().regions_panel;
   if (action->isChecked() != shown) action->setChecked(shown);
   const bool keep = keep_window_size_;
@@ -84,11 +92,25 @@ void RegionsPanel::ShownChanged(bool shown) {
   if (keep || isFloating() || window_.isMaximized() || window_.isFullScreen()) return;
   const int separator = window_.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window_);
   if (shown) {
-    window_.resize(window_.width() + kPanelWidth + separator, window_.height());
-    window_.resizeDocks({this}, {kPanelWidth}, Qt::Horizontal);
+    // Qt may have widened the window to the panel's minimum already.
+    window_.resize(std::max(window_.width(), client_width_ + kPanelWidth + separator), window_.height());
+    // The dock's place in the layout exists once the layout has taken it in.
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible() && !isFloating()) window_.resizeDocks({this}, {kPanelWidth}, Qt::Horizontal);
+    });
   } else {
-    window_.resize(window_.width() - width() - separator, window_.height());
+    // Once the layout has let go of the panel's minimum.
+    const int target = window_.width() - width() - separator;
+    QTimer::singleShot(0, this, [this, target] {
+      if (!isHidden() || window_.isMaximized() || window_.isFullScreen()) return;
+      if (QLayout* layout = window_.layout()) layout->activate();
+      window_.resize(std::max(target, window_.minimumWidth()), window_.height());
+    });
   }
+}
+
+QSize RegionsPanel::sizeHint() const {
+  return QSize(kPanelWidth, QDockWidget::sizeHint().height());
 }
 
 void RegionsPanel::showEvent(QShowEvent* event) {

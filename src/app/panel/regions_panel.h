@@ -29,8 +29,14 @@ class RegionsPanel : public QDockWidget {
   // width unless `keep_window_size` (a placement restored at start-up
   // already holds it) or the window is maximised.
   void SetShown(bool shown, bool keep_window_size = false);
+  // Whether the user wants the panel shown (it is hidden with the window
+  // while the window is closed); what the next start restores.
+  bool Shown() const { return shown_; }
   // Rows and selection from the document.
   void Refresh();
+
+  // The width it is first shown at.
+  QSize sizeHint() const override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -45,6 +51,8 @@ class RegionsPanel : public QDockWidget {
   QTableView* view_ = nullptr;
   bool syncing_ = false;
   bool keep_window_size_ = false;
+  bool shown_ = false;
+  int client_width_ = 0;  // the layout's width before the panel was shown
 };
 
 }  // namespace zm::app

@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
     return zm::ReadSetting(ini, section, key);
   };
   zm::app::RestoreWindowPlacement(window, read_setting);
-  if (zm::ReadRegionsPanelVisible(read_setting)) panel->SetShown(true, zm::ReadWindowPlacement(read_setting).has_value());
+  if (zm::ReadRegionsPanelVisible(read_setting))
+    panel->SetShown(true, zm::ReadWindowPlacement(read_setting).has_value(), zm::ReadRegionsPanelWidth(read_setting));
   // The splash shows the main window when its animation ends; without it
   // the window shows at once (timLoad then counts from here, as ever).
   if (zm::ShowSplashAtStart(command_line, start.show_splash_setting)) {
@@ -100,5 +101,6 @@ int main(int argc, char** argv) {
   };
   zm::app::SaveWindowPlacement(window, write_setting);
   zm::WriteRegionsPanelVisible(write_setting, panel->Shown());
+  zm::WriteRegionsPanelWidth(write_setting, panel->PanelWidth());
   return result;
 }

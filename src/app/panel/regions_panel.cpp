@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLayout>
+#include <QScreen>
 #include <QMainWindow>
 #include <QShowEvent>
 #include <QStyle>
@@ -16,13 +17,14 @@
 namespace zm::app {
 
 namespace {
-constexpr int kPanelWidth = 360;  // pixels, as first shown
+constexpr int kPanelWidth = 440;  // pixels, as first shown
 }  // namespace
 
 RegionsPanel::RegionsPanel(MainWindow& window)
     : QDockWidget(QStringLiteral("Regions"), &window),
       window_(window),
-      table_(window.document(), window.canvasModel()) {
+      table_(window.document(), window.canvasModel()),
+      width_(kPanelWidth) {
   setObjectName(QStringLiteral("regionsPanel"));
   setAccessibleName(QStringLiteral("Regions"));
   setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
@@ -39,13 +41,18 @@ RegionsPanel::RegionsPanel(MainWindow& window)
                          QAbstractItemView::AnyKeyPressed);
   view_->setTabKeyNavigation(false);  // Tab leaves the table
   view_->verticalHeader()->hide();
-  view_->horizontalHeader()->setStretchLastSection(true);
+  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+  view_->horizontalHeader()->setStretchLastSection(false);
   view_->setWordWrap(false);
-  view_->setColumnWidth(RegionsTableModel::kNumber, 32);
-  view_->setColumnWidth(RegionsTableModel::kKind, 70);
-  view_->setColumnWidth(RegionsTableModel::kUrl, 120);
-  view_->setColumnWidth(RegionsTableModel::kTarget, 60);
-  view_->setColumnWidth(RegionsTableModel::kPosition, 70);
+  // Room for the widest values an image gives ("2184, 2184"); the URL takes what is left.
+  const QFontMetrics fm = view_->fontMetrics();
+  const int pad = 12;
+  view_->setColumnWidth(RegionsTableModel::kNumber, fm.horizontalAdvance(QStringLiteral("100")) + pad);
+  view_->setColumnWidth(RegionsTableModel::kKind, fm.horizontalAdvance(QStringLiteral("rectangle")) + pad);
+  view_->horizontalHeader()->setSectionResizeMode(RegionsTableModel::kUrl, QHeaderView::Stretch);
+  view_->setColumnWidth(RegionsTableModel::kSize, fm.horizontalAdvance(QStringLiteral("2184 \u00D7 2184")) + pad);
+  view_->setColumnWidth(RegionsTableModel::kTarget, fm.horizontalAdvance(QStringLiteral("Target")) + pad);
+  view_->setColumnWidth(RegionsTableModel::kPosition, fm.horizontalAdvance(QStringLiteral("2184, 2184")) + pad);
   setWidget(view_);
 
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -65,7 +72,8 @@ RegionsPanel::RegionsPanel(MainWindow& window)
   connect(toggleViewAction(), &QAction::toggled, this, &RegionsPanel::ShownChanged);
 }
 
-void RegionsPanel::SetShown(bool shown, bool keep_window_size) {
+void RegionsPanel::SetShown(bool shown, bool keep_window_size, int width) {
+  if (width > 0) width_ = std::min(width, 4 * kPanelWidth);
   // Kept until the showing happens: in a window not shown yet that is when the window shows.
   keep_window_size_ = keep_window_size;
   client_width_ = window_.client()->width();
@@ -89,15 +97,26 @@ void RegionsPanel::ShownChanged(bool shown) {
   if (action->isChecked() != shown) action->setChecked(shown);
   const bool keep = keep_window_size_;
   keep_window_size_ = false;
-  if (keep || isFloating() || window_.isMaximized() || window_.isFullScreen()) return;
+  if (isFloating()) return;
+  // The dock's place in the layout exists once the layout has taken it in.
+  auto take_width = [this] {
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible() && !isFloating()) window_.resizeDocks({this}, {width_}, Qt::Horizontal);
+    });
+  };
+  const bool fixed = window_.isMaximized() || window_.isFullScreen();
+  if (shown && (keep || fixed)) {
+    take_width();
+    return;
+  }
+  if (!shown) width_ = width();
+  if (fixed) return;
   const int separator = window_.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window_);
   if (shown) {
     // Qt may have widened the window to the panel's minimum already.
-    window_.resize(std::max(window_.width(), client_width_ + kPanelWidth + separator), window_.height());
-    // The dock's place in the layout exists once the layout has taken it in.
-    QTimer::singleShot(0, this, [this] {
-      if (isVisible() && !isFloating()) window_.resizeDocks({this}, {kPanelWidth}, Qt::Horizontal);
-    });
+    window_.resize(std::max(window_.width(), client_width_ + width_ + separator), window_.height());
+    KeepWindowOnScreen();
+    take_width();
   } else {
     // Once the layout has let go of the panel's minimum.
     const int target = window_.width() - width() - separator;
@@ -109,8 +128,24 @@ void RegionsPanel::ShownChanged(bool shown) {
   }
 }
 
+// A window grown past the screen's right edge moves left as far as it can.
+void RegionsPanel::KeepWindowOnScreen() {
+  const QScreen* screen = window_.screen();
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  const QRect frame = window_.frameGeometry();
+  const int extra_width = frame.width() - window_.width();
+  const int overhang = frame.x() + window_.width() + extra_width - (room.x() + room.width());
+  if (overhang > 0) window_.move(std::max(room.x(), frame.x() - overhang), frame.y());
+}
+
 QSize RegionsPanel::sizeHint() const {
-  return QSize(kPanelWidth, QDockWidget::sizeHint().height());
+  return QSize(width_, QDockWidget::sizeHint().height());
+}
+
+int RegionsPanel::PanelWidth() const {
+  // Hidden with the window (closed) it keeps the width it had.
+  return !isHidden() && !isFloating() && width() > 0 ? width() : width_;
 }
 
 void RegionsPanel::showEvent(QShowEvent* event) {

@@ -27,8 +27,11 @@ class RegionsPanel : public QDockWidget {
 
   // Shows or hides the panel; the window grows (or shrinks back) by its
   // width unless `keep_window_size` (a placement restored at start-up
-  // already holds it) or the window is maximised.
-  void SetShown(bool shown, bool keep_window_size = false);
+  // already holds it) or the window is maximised. `width` (pixels, 0 = as
+  // before) is the width it takes.
+  void SetShown(bool shown, bool keep_window_size = false, int width = 0);
+  // The width it has, or had when last shown; what the next start restores.
+  int PanelWidth() const;
   // Whether the user wants the panel shown (it is hidden with the window
   // while the window is closed); what the next start restores.
   bool Shown() const { return shown_; }
@@ -44,6 +47,7 @@ class RegionsPanel : public QDockWidget {
  private:
   void RowChosen(int row);
   void ShownChanged(bool shown);
+  void KeepWindowOnScreen();
 
   MainWindow& window_;
   zm::RegionTable table_;
@@ -53,6 +57,7 @@ class RegionsPanel : public QDockWidget {
   bool keep_window_size_ = false;
   bool shown_ = false;
   int client_width_ = 0;  // the layout's width before the panel was shown
+  int width_;             // the width it takes when shown
 };
 
 }  // namespace zm::app

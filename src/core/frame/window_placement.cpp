@@ -67,6 +67,16 @@ void WriteRegionsPanelVisible(const SettingWrite& write, bool visible) {
   if (write) write(kWindowSection, "Regions Panel", visible ? "1" : "0");
 }
 
+int ReadRegionsPanelWidth(const SettingRead& read) {
+  if (!read) return 0;
+  const int width = ReadInt(read, "Regions Panel Width").value_or(0);
+  return width > 0 ? width : 0;
+}
+
+void WriteRegionsPanelWidth(const SettingWrite& write, int width) {
+  if (write) write(kWindowSection, "Regions Panel Width", std::to_string(std::max(0, width)));
+}
+
 ScreenRect KeepOnScreen(const ScreenRect& rect, const std::vector<ScreenRect>& screens, int min_width,
                         int min_height) {
   if (screens.empty()) return rect;

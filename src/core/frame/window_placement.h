@@ -31,6 +31,10 @@ void WriteWindowPlacement(const SettingWrite& write, const WindowPlacement& plac
 // The Regions Panel's visibility (Window, Regions Panel); hidden when missing.
 bool ReadRegionsPanelVisible(const SettingRead& read);
 void WriteRegionsPanelVisible(const SettingWrite& write, bool visible);
+// Its width in pixels (Window, Regions Panel Width); 0 when missing or not
+// a positive number (the panel's own first width then applies).
+int ReadRegionsPanelWidth(const SettingRead& read);
+void WriteRegionsPanelWidth(const SettingWrite& write, int width);
 
 // Fits `rect` onto the screens (their available areas; the first is the
 // primary): it goes to the screen it overlaps most, or centred onto the

@@ -38,6 +38,12 @@ TEST(WindowPlacement, RoundTrip) {
   EXPECT_TRUE(ReadRegionsPanelVisible(ini.Read()));
   WriteRegionsPanelVisible(ini.Write(), false);
   EXPECT_FALSE(ReadRegionsPanelVisible(ini.Read()));
+
+  EXPECT_EQ(ReadRegionsPanelWidth(ini.Read()), 0) << "missing";
+  WriteRegionsPanelWidth(ini.Write(), 420);
+  EXPECT_EQ(ReadRegionsPanelWidth(ini.Read()), 420);
+  ini.keys["Regions Panel Width"] = "-3";
+  EXPECT_EQ(ReadRegionsPanelWidth(ini.Read()), 0);
 }
 
 // Anything short of a whole rectangle means "no placement": the window opens

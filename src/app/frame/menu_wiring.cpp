@@ -15,7 +15,11 @@ namespace zm::app {
 
 MenuWiring::MenuWiring(MainWindow& window, DocumentWiring& documents, const std::string& settings_path,
                        QObject* parent)
-    : QObject(parent), window_(window), documents_(documents), table_(window.document(), window.canvasModel()) {
+    : QObject(parent),
+      window_(window),
+      documents_(documents),
+      documents_alive_(&documents),
+      table_(window.document(), window.canvasModel()) {
   recent_ = std::make_unique<zm::RecentFiles>(
       [settings_path](const std::string& section, const std::string& key) {
         return ReadSetting(settings_path, section, key);
@@ -50,7 +54,7 @@ MenuWiring::MenuWiring(MainWindow& window, DocumentWiring& documents, const std:
 }
 
 MenuWiring::~MenuWiring() {
-  documents_.commands().SetRecentFiles(nullptr);
+  if (documents_alive_) documents_alive_->commands().SetRecentFiles(nullptr);
 }
 
 bool MenuWiring::eventFilter(QObject* watched, QEvent* event) {

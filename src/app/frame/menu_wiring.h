@@ -3,6 +3,7 @@
 // Recent lists the project files used last.
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,9 @@ class MenuWiring : public QObject {
 
   MainWindow& window_;
   DocumentWiring& documents_;
+  // The commands must not keep the list once this is gone; the document
+  // part may go first (both belong to the window).
+  QPointer<DocumentWiring> documents_alive_;
   std::unique_ptr<zm::RecentFiles> recent_;
   zm::RegionTable table_;
 };

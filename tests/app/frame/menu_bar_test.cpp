@@ -6,11 +6,13 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
 
 #include "app/canvas/canvas_widget.h"
 #include "app/frame/window_memory.h"
+#include "app/guidance/help_window.h"
 #include "core/document/project_file.h"
 #include "core/frame/settings_store.h"
 #include "app/editor_window.h"
@@ -28,6 +30,7 @@ class MenuBarTest : public QObject {
   void itemsFollowTheToolbars_data();
   void itemsFollowTheToolbars();
   void menuCommandsRunTheToolbarsHandlers();
+  void helpItemsOpenTheirPages();
   void saveWritesTheProjectFileWithoutADialog();
   void recentFilesAndPlacementSurviveARestart();
   void aMissingRecentFileIsTakenOffWithAMessage();
@@ -221,6 +224,19 @@ void MenuBarTest::menuCommandsRunTheToolbarsHandlers() {
   QCOMPARE(std::vector<std::string>(trail.end() - 2, trail.end()),
            (std::vector<std::string>{"message:Compile...", "message:Changes not saved..."}));
   QVERIFY(prompts_.Exhausted());
+}
+
+void MenuBarTest::helpItemsOpenTheirPages() {
+  Item("actionTutorial")->trigger();
+  QVERIFY(zm::app::HelpWindow());
+  QCOMPARE(zm::app::HelpWindow()->source().fileName(), QStringLiteral("tutorial.html"));
+  Item("actionHelpContents")->trigger();
+  QCOMPARE(zm::app::HelpWindow()->source().fileName(), QStringLiteral("index.html"));
+  zm::app::HelpWindow()->close();
+  // About Zonemark: the credits, as a double click on the maker's logo opens them.
+  QSignalSpy credits(ed_->window.get(), &zm::app::MainWindow::logoDoubleClicked);
+  Item("actionAbout")->trigger();
+  QCOMPARE(credits.count(), 1);
 }
 
 // Save writes the current file at once; Save As and the toolbar's Save keep their dialog.

@@ -3,8 +3,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLayout>
-#include <QScreen>
 #include <QMainWindow>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTableView>

@@ -60,8 +60,9 @@ gui_wait_window '^Zonemark' 20 >/dev/null || fail "main window"
 main=$GUI_WIN
 sleep 1
 # Toolbar1: 720,180 twips, 4635 wide, seven buttons; Compile is the fourth.
+# The layout sits below the menu bar (about 20 pixels).
 compile_x=$(( 48 + (4635 / 15) * 7 / 14 ))
-compile_y=$(( 12 + 28 ))
+compile_y=$(( 20 + 12 + 28 ))
 click_compile() { gui_use_window "$main"; gui_click "$compile_x" "$compile_y"; }
 
 # Client side.

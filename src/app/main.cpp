@@ -5,13 +5,18 @@
 
 #include "app/compile/compile_dialogs_qt.h"
 #include "app/document/document_wiring.h"
+#include "app/document/file_drop.h"
 #include "app/frame/main_window.h"
+#include "app/frame/menu_wiring.h"
 #include "app/frame/startup.h"
+#include "app/frame/window_memory.h"
 #include "app/guidance/guidance_wiring.h"
 #include "app/guidance/guide_dialogs.h"
 #include "app/guidance/help_window.h"
 #include "app/guidance/splash_window.h"
+#include "app/panel/regions_panel.h"
 #include "core/frame/command_line.h"
+#include "core/frame/settings_store.h"
 
 namespace {
 
@@ -70,6 +75,18 @@ int main(int argc, char** argv) {
   zm::app::DocumentWiring documents(window, command_line.project_path);
   // The parrot, credits, Options, Help, tool guides and the introduction.
   zm::app::GuidanceWiring guidance(window, documents, start.location.settings_path, start.location.default_folder);
+  // The menu bar, Open Recent, files dropped on the window and the Regions Panel.
+  zm::app::MenuWiring menus(window, documents, start.location.settings_path);
+  zm::app::FileDrop drops(window, documents);
+  auto* panel = new zm::app::RegionsPanel(window);
+  // Where the window was when the program last ended, and whether the panel was shown.
+  const std::string& ini = start.location.settings_path;
+  const zm::SettingRead read_setting = [&ini](const std::string& section, const std::string& key) {
+    return zm::ReadSetting(ini, section, key);
+  };
+  zm::app::RestoreWindowPlacement(window, read_setting);
+  if (zm::ReadRegionsPanelVisible(read_setting))
+    panel->SetShown(true, zm::ReadWindowPlacement(read_setting).has_value(), zm::ReadRegionsPanelWidth(read_setting));
   // The splash shows the main window when its animation ends; without it
   // the window shows at once (timLoad then counts from here, as ever).
   if (zm::ShowSplashAtStart(command_line, start.show_splash_setting)) {
@@ -77,5 +94,13 @@ int main(int argc, char** argv) {
   } else {
     window.show();
   }
-  return app.exec();
+  const int result = app.exec();
+  const zm::SettingWriter write_setting = [&ini](const std::string& section, const std::string& key,
+                                                const std::string& value) {
+    zm::WriteSetting(ini, section, key, value);
+  };
+  zm::app::SaveWindowPlacement(window, write_setting);
+  zm::WriteRegionsPanelVisible(write_setting, panel->Shown());
+  zm::WriteRegionsPanelWidth(write_setting, panel->PanelWidth());
+  return result;
 }

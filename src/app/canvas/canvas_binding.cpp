@@ -99,6 +99,7 @@ void CanvasBinding::Refresh() {
   ApplyUrlBox();
   ApplyPointer();
   ApplyToolButtons();
+  emit modelChanged();
 }
 
 void CanvasBinding::ReplaceOutlines() {
@@ -179,6 +180,7 @@ void CanvasBinding::Apply(const ChangeInfo& change) {
       if (bar) bar->setEnabled(model_.toolbars_enabled());
   }
   ApplyToolButtons();
+  emit modelChanged();
 }
 
 void CanvasBinding::ApplyUrlBox() {

@@ -46,6 +46,11 @@ class CanvasBinding : public QObject {
   // region number 1..100 (hidden when unloaded), then every side line.
   static std::vector<CanvasOutline> OutlinesOf(const CanvasModel& model);
 
+ signals:
+  // The controls show a change of the model (selection, regions, gesture,
+  // toolbars): other views of the document follow it.
+  void modelChanged();
+
  private:
   void Apply(const ChangeInfo& change);
   // Hands the canvas the whole outline list again.

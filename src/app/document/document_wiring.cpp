@@ -33,6 +33,11 @@ class DocumentWiring::View : public zm::DocumentViewPort {
     w_.loader_->LoadNewImage();
     return w_.new_image_ready_;
   }
+  bool LoadChosenImage(const std::string& path) override {
+    w_.new_image_ready_ = false;
+    w_.loader_->LoadChosenImage(path);
+    return w_.new_image_ready_;
+  }
   bool LoadImageFile(const std::string& path) override {
     w_.window_.document().image_path = path;
     return w_.loader_->LoadImageFile();
@@ -120,18 +125,10 @@ DocumentWiring::DocumentWiring(MainWindow& window, std::string command_line_path
                                                  *compile_, *files_, *view_);
 
   connect(&window_, &MainWindow::mainToolbarClicked, this, &DocumentWiring::RunMainButton);
-  const std::pair<QKeySequence, int> keys[] = {
-      {QKeySequence(Qt::CTRL | Qt::Key_N), 1},
-      {QKeySequence(Qt::CTRL | Qt::Key_O), 2},
-      {QKeySequence(Qt::CTRL | Qt::Key_S), 3},
-      {QKeySequence(Qt::Key_F1), 7},
-  };
-  for (const auto& [key, index] : keys) {
-    auto* shortcut = new QShortcut(key, &window_);
-    shortcut->setContext(Qt::WindowShortcut);
-    int i = index;
-    connect(shortcut, &QShortcut::activated, this, [this, i] { RunMainButton(i); });
-  }
+  // F1 is the Help button's key; Ctrl+N, Ctrl+O and Ctrl+S belong to the menu bar.
+  auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), &window_);
+  help_key->setContext(Qt::WindowShortcut);
+  connect(help_key, &QShortcut::activated, this, [this] { RunMainButton(7); });
 
   window_.confirm_exit = [this] {
     // Whatever is half drawn or half dragged is dropped first: the save
@@ -179,9 +176,13 @@ bool DocumentWiring::GestureActive() const {
   return window_.canvasModel().GestureActive();
 }
 
-void DocumentWiring::RunMainButton(int index) {
+bool DocumentWiring::CommandsMayRun() const {
   // Nothing half built is ever saved or replaced.
-  if (!window_.mainToolbar()->isEnabled() || GestureActive()) return;
+  return window_.mainToolbar()->isEnabled() && !GestureActive();
+}
+
+void DocumentWiring::RunMainButton(int index) {
+  if (!CommandsMayRun()) return;
   switch (index) {
     case 1: commands_->CreateCommand(); break;
     case 2: commands_->OpenCommand(); break;

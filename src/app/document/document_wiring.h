@@ -1,6 +1,6 @@
 // Joins the document commands and the compile flow to frmMain: Toolbar1's
-// buttons, the Ctrl+N/O/S shortcuts, closing the window, and timLoad, which
-// opens a project named on the command line once the window is up.
+// buttons, closing the window, and timLoad, which opens a project named on
+// the command line once the window is up. (The menu bar carries the keys.)
 #pragma once
 #include <QObject>
 #include <QTimer>
@@ -39,6 +39,9 @@ class DocumentWiring : public QObject {
   // Runs a Toolbar1 button (1..7) unless the toolbar is disabled (a polygon
   // is being entered) or a drag is under way.
   void RunMainButton(int index);
+  // True while the document commands may run: Toolbar1 enabled (no polygon
+  // being entered) and no drag under way.
+  bool CommandsMayRun() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMenuBar>
 #include <QScreen>
 
 #include "app/canvas/canvas_binding.h"
@@ -74,6 +75,7 @@ MainWindow::MainWindow(const zm::Settings& settings, zm::Prompts* prompts, QWidg
   setCentralWidget(central_);
   central_->installEventFilter(this);
 
+  menu_ = BuildMainMenu(*this);
   BuildToolbar1();
   pic_parrot_ = new QWidget(central_);
   pic_parrot_->setObjectName(QStringLiteral("picParrot"));
@@ -83,12 +85,15 @@ MainWindow::MainWindow(const zm::Settings& settings, zm::Prompts* prompts, QWidg
   BuildBanner();
 
   const QSize opening(Px(kOpeningWidthTwips), Px(kOpeningHeightTwips));
-  // The opening size is the smallest: below it the layout's controls would overlap.
-  setMinimumSize(opening);
-  resize(opening);
+  // The opening size is the smallest: below it the layout's controls would
+  // overlap. The menu bar (and a shown panel) come on top of it: the window
+  // grows by them and the layout keeps its size.
+  central_->setMinimumSize(opening);
+  const QSize window_size(opening.width(), opening.height() + menuBar()->sizeHint().height());
+  resize(window_size);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect s = screen->geometry();
-    move(s.left() + (s.width() - opening.width()) / 2, s.top() + (s.height() - opening.height()) / 2);
+    move(s.left() + (s.width() - window_size.width()) / 2, s.top() + (s.height() - window_size.height()) / 2);
   }
   LayoutControls();
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/frame/menu_bar.h"
 #include "app/frame/svg_picture.h"
 #include "core/canvas/canvas_model.h"
 #include "core/document/region_store.h"
@@ -45,6 +46,11 @@ class MainWindow : public QMainWindow {
   zm::Prompts& prompts() { return *prompts_; }
   zm::CanvasModel& canvasModel() { return *model_; }
   CanvasBinding& canvasBinding() { return *binding_; }
+
+  // The menu bar above the layout (File, Edit, View, Help).
+  MainMenu& menu() { return menu_; }
+  // The client area below the menu bar, which holds the layout.
+  QWidget* client() const { return central_; }
 
   // Toolbar1: button 1..7 (Create, Open, Save, Compile, Options, Exit, Help).
   QToolBar* mainToolbar() const { return toolbar1_; }
@@ -112,6 +118,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<zm::CanvasModel> model_;
   CanvasBinding* binding_ = nullptr;
 
+  MainMenu menu_;
   QWidget* central_ = nullptr;
   QToolBar* toolbar1_ = nullptr;
   std::array<QToolButton*, 7> main_buttons_{};

@@ -162,6 +162,14 @@ class CanvasModel {
   // ---- selection ------------------------------------------------------------
   void HighlightRegion(int n);
   void Unhighlight();
+  // Selects region n as a click on it would (-1: nothing), with the select
+  // tool: another tool is left first, quietly. Refused (false) without an
+  // image, during a gesture or while the toolbars are disabled. Any live
+  // region can be chosen, also one the pointer cannot reach.
+  bool SelectRegion(int n);
+  // The properties dialog for the selected region, as a right click on it
+  // opens it. False when nothing is selected or a gesture is under way.
+  bool ShowSelectedRegionProperties();
   void UpdateColours();
   // After the options change: the arrow for the select tool, otherwise
   // the drawing pointer `cursor_value`.
@@ -268,6 +276,8 @@ class CanvasModel {
 
   // selection
   void ClickSelect(double x, double y);
+  // frmRightClickInfo for live region n (already selected).
+  void RegionProperties(int n);
   void ShowSelected(int n, int colour_polygon);
   void TearDown(int i);
 

@@ -80,6 +80,35 @@ void CanvasModel::ClickSelect(double x, double y) {
   }
 }
 
+bool CanvasModel::SelectRegion(int n) {
+  Scope scope(*this);
+  if (!doc_.image_loaded || GestureActive() || !toolbars_enabled_) return false;
+  if (n != -1 && !Live(n)) return false;
+  if (tool_value != kToolSelect) {
+    suppress_tool_guide = true;
+    SelectTool(kToolSelect);
+  }
+  if (n == doc_.current_region) return true;
+  if (doc_.current_region != -1) Unhighlight();
+  doc_.current_region = n;
+  if (n != -1) {
+    ShowSelected(n, n);
+  } else {
+    UrlBoxNoSelection();
+    ClearSizeReadout();
+    ClearPointReadout();
+  }
+  return true;
+}
+
+bool CanvasModel::ShowSelectedRegionProperties() {
+  Scope scope(*this);
+  if (!doc_.image_loaded || GestureActive() || !toolbars_enabled_ || tool_value != kToolSelect) return false;
+  if (!Live(doc_.current_region)) return false;
+  RegionProperties(doc_.current_region);
+  return true;
+}
+
 void CanvasModel::UpdateColours() {
   Scope scope(*this);
   std::uint32_t standard = static_cast<std::uint32_t>(settings_.standard_colour);
@@ -104,24 +133,28 @@ void CanvasModel::RightClickInfo(double x, double y) {
   int hit = RegionAtPoint(x, y);
   if (hit != -1) {
     ClickSelect(x, y);
-    doc_.region_URL = doc_.store.region(hit).url;
-    doc_.region_target = doc_.store.region(hit).target;
-    RightClickInfoModel dialog(doc_, settings_, hit);
-    Flush();
-    prompts_.RunDialog(dialog);
-    if (dialog.outcome() != RightClickInfoModel::Outcome::Ok) doc_.cancel_flag = true;
-    if (!doc_.cancel_flag && Live(hit)) {
-      doc_.store.region(hit).url = doc_.region_URL;
-      doc_.store.region(hit).target = doc_.region_target;
-      // The box shows the new URL at once, so the next keystroke cannot
-      // write the old one back.
-      if (hit == doc_.current_region) SetUrlText(doc_.region_URL);
-    }
+    RegionProperties(hit);
   } else {
     RightClickInfoModel dialog(doc_, settings_, -1);
     Flush();
     prompts_.RunDialog(dialog);
     if (dialog.outcome() != RightClickInfoModel::Outcome::Ok) doc_.cancel_flag = true;
+  }
+}
+
+void CanvasModel::RegionProperties(int n) {
+  doc_.region_URL = doc_.store.region(n).url;
+  doc_.region_target = doc_.store.region(n).target;
+  RightClickInfoModel dialog(doc_, settings_, n);
+  Flush();
+  prompts_.RunDialog(dialog);
+  if (dialog.outcome() != RightClickInfoModel::Outcome::Ok) doc_.cancel_flag = true;
+  if (!doc_.cancel_flag && Live(n)) {
+    doc_.store.region(n).url = doc_.region_URL;
+    doc_.store.region(n).target = doc_.region_target;
+    // The box shows the new URL at once, so the next keystroke cannot
+    // write the old one back.
+    if (n == doc_.current_region) SetUrlText(doc_.region_URL);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/document/any_project.h"
 #include "core/frame/paths.h"
+#include "core/frame/recent_files.h"
 
 namespace zm {
 namespace {
@@ -38,6 +39,11 @@ void DocumentCommands::ClearDocument() {
   view_.ClearRegionDisplays();
   doc_.ClearDocumentData();
   doc_.props.script_path = script_path;
+  project_path_.clear();
+}
+
+void DocumentCommands::Remember(const std::string& path) {
+  if (recent_) recent_->Add(path);
 }
 
 std::optional<MessageAnswer> DocumentCommands::OfferSave() {
@@ -69,25 +75,42 @@ bool DocumentCommands::SaveCommand() {
     last_save_cancelled_ = true;
     return false;
   }
-  auto written = files_.Write(chosen->file_name, doc_);
+  return WriteTo(chosen->file_name, chosen->file_title);
+}
+
+bool DocumentCommands::WriteTo(const std::string& path, const std::string& file_title) {
+  auto written = files_.Write(path, doc_);
   if (!written.ok) {
     last_save_failed_ = true;
     prompts_.Message(MakeMessage("Save Zonemark File",
-                         written.error.empty() ? "The file '" + chosen->file_name + "' could not be written."
-                                               : written.error,
+                         written.error.empty() ? "The file '" + path + "' could not be written." : written.error,
                          MessageIcon::Exclamation));
     return false;
   }
-  doc_.project_file_name = chosen->file_title;
-  view_.SetCaption("Zonemark - " + chosen->file_title);
+  doc_.project_file_name = file_title;
+  view_.SetCaption("Zonemark - " + file_title);
   doc_.image_dirty = false;
+  project_path_ = path;
+  Remember(path);
   return true;
 }
 
-void DocumentCommands::CreateCommand() {
+bool DocumentCommands::SaveToProjectFile() {
+  if (project_path_.empty()) return SaveCommand();
+  last_save_failed_ = false;
+  last_save_cancelled_ = false;
+  if (!doc_.image_loaded) return false;
+  return WriteTo(project_path_, FileTitleOf(project_path_));
+}
+
+void DocumentCommands::CreateCommand() { Create(nullptr); }
+
+void DocumentCommands::CreateWithImage(const std::string& image) { Create(&image); }
+
+void DocumentCommands::Create(const std::string* chosen_image) {
   compile_.OfferCompile();
   if (OfferSave() == MessageAnswer::Cancel) return;
-  if (!view_.LoadNewImage()) return;
+  if (!(chosen_image ? view_.LoadChosenImage(*chosen_image) : view_.LoadNewImage())) return;
   std::string image = doc_.image_path;
   ClearDocument();
   doc_.image_path = image;
@@ -156,7 +179,29 @@ void DocumentCommands::OpenCommand() {
   request.flags = kFlagHideReadOnly;
   auto chosen = prompts_.FileDialog(request);
   if (!chosen) return;
-  auto opening = OpenPath(chosen->file_name);
+  OpenChosen(chosen->file_name, chosen->file_title);
+}
+
+void DocumentCommands::OpenPathCommand(const std::string& path) {
+  if (OfferSave() == MessageAnswer::Cancel) return;
+  compile_.OfferCompile();
+  OpenChosen(path, FileTitleOf(path));
+}
+
+void DocumentCommands::OpenRecentCommand(const std::string& path) {
+  if (!view_.FileExists(path)) {
+    prompts_.Message(MakeMessage("Open Recent",
+                                 "The file '" + path +
+                                     "' could not be found. It has been removed from the list of recent files.",
+                                 MessageIcon::Exclamation));
+    if (recent_) recent_->Remove(path);
+    return;
+  }
+  OpenPathCommand(path);
+}
+
+void DocumentCommands::OpenChosen(const std::string& path, const std::string& file_title) {
+  auto opening = OpenPath(path);
   if (!opening) return;
   ClearDocument();
   // A file whose end item is wrong is shown as far as it was read.
@@ -166,13 +211,15 @@ void DocumentCommands::OpenCommand() {
   doc_.image_loaded = true;
   view_.ResetTool(1, true);
   if (opening->not_converted.empty()) {
-    doc_.project_file_name = chosen->file_title;
-    view_.SetCaption("Zonemark - " + chosen->file_title);
+    doc_.project_file_name = file_title;
+    view_.SetCaption("Zonemark - " + file_title);
+    project_path_ = path;
   } else {
     // The file on disk is not what Save would write: Save asks for a name.
     doc_.project_file_name.clear();
-    view_.SetCaption("Zonemark - " + chosen->file_title + " (read-only)");
+    view_.SetCaption("Zonemark - " + file_title + " (read-only)");
   }
+  Remember(path);
 }
 
 void DocumentCommands::OpenProjectFile(const std::string& path) {
@@ -189,6 +236,9 @@ void DocumentCommands::OpenProjectFile(const std::string& path) {
   view_.ShowDocument(doc_.store.count() != 0);
   doc_.image_loaded = true;
   view_.ResetTool(1, true);
+  // The caption and project name stay; Save (Ctrl+S) still knows the file.
+  if (opening->not_converted.empty()) project_path_ = path;
+  Remember(path);
 }
 
 bool DocumentCommands::RebuildDocumentView() {

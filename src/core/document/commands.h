@@ -16,6 +16,8 @@
 
 namespace zm {
 
+class RecentFiles;
+
 // What the commands need from the project file layer.
 class ProjectFilePort {
  public:
@@ -67,6 +69,8 @@ class DocumentViewPort {
   }
   // The loaded image's size in pixels, when the view knows it.
   virtual std::optional<std::pair<int, int>> LoadedImagePixels() { return std::nullopt; }
+  // The same with `path` taken as if chosen in the image dialog.
+  virtual bool LoadChosenImage(const std::string& path) = 0;
   // Loads `path` into the canvas; false when it cannot be loaded.
   virtual bool LoadImageFile(const std::string& path) = 0;
   // Why the last LoadImageFile failed, for a line under its message (may be empty).
@@ -105,6 +109,25 @@ class DocumentCommands {
   void OpenCommand();
   // True when the document was written.
   bool SaveCommand();
+
+  // ---- commands of the menu bar and the window ----------------------------
+  // Save (Ctrl+S): writes the current project file at once, no dialog; with
+  // no current file it is SaveCommand. True when the document was written.
+  bool SaveToProjectFile();
+  // Open's questions and steps with `path` in place of the open dialog
+  // (Open Recent, a project dropped on the window).
+  void OpenPathCommand(const std::string& path);
+  // Open Recent: a path that no longer names a file is reported and taken
+  // off the recent list; otherwise OpenPathCommand.
+  void OpenRecentCommand(const std::string& path);
+  // Create's questions and steps with `image` in place of the image dialog
+  // (an image dropped on the window).
+  void CreateWithImage(const std::string& image);
+  // The project file the document was last opened from or saved to (its
+  // full path); empty for a new imagemap and for one opened read-only.
+  const std::string& project_path() const { return project_path_; }
+  // The list every project opened or saved joins (none when null; not owned).
+  void SetRecentFiles(RecentFiles* recent) { recent_ = recent; }
   // True only when the user cancelled (the save question, or the save
   // dialog after a Yes); otherwise the program has ended.
   bool ConfirmExit();
@@ -125,6 +148,12 @@ class DocumentCommands {
   // Fills the cleared document from what the file holds (nothing but the
   // image path when the image is missing).
   void TakeContent(const ProjectFilePort::Opening& opening);
+  void Create(const std::string* image);
+  // Open's steps after the file was chosen.
+  void OpenChosen(const std::string& path, const std::string& file_title);
+  // Writes the document to `path`; reports a failure.
+  bool WriteTo(const std::string& path, const std::string& file_title);
+  void Remember(const std::string& path);
   void ReportNotValid(const std::string& reason = {});
   void ReportNotConverted(const std::string& path, const std::string& reason);
 
@@ -138,6 +167,8 @@ class DocumentCommands {
   bool last_save_cancelled_ = false;
   // The image name the missing-image message gives (empty: the file title).
   std::string image_name_;
+  std::string project_path_;
+  RecentFiles* recent_ = nullptr;
 };
 
 // The file title of a path (the part after its last slash or backslash).

@@ -12,6 +12,8 @@ namespace {
 const std::pair<std::string_view, const char*> kObjectPages[] = {
     {"frmMain", "index.html"},
     {"Toolbar1", "commands.html"},
+    {"menuBar", "menus.html"},
+    {"regionsPanel", "regions-panel.html"},
     {"tlbRegionShape", "tools.html"},
     {"tlbFront", "tool-order.html"},
     {"tlbBack", "tool-order.html"},

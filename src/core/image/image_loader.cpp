@@ -97,9 +97,12 @@ void ImageLoader::LoadNewImage() {
   request.flags = kFlagHideReadOnly | kFlagFileMustExist;
   auto chosen = prompts_.FileDialog(request);
   if (!chosen) return;
+  LoadChosenImage(chosen->file_name);
+}
 
+void ImageLoader::LoadChosenImage(const std::string& path) {
   const std::string previous_path = doc_.image_path;
-  doc_.image_path = chosen->file_name;
+  doc_.image_path = path;
   if (!LoadImageFile()) {
     doc_.image_path = previous_path;
     std::string text = kNotValidImageText;

@@ -66,6 +66,9 @@ class ImageLoader {
   // Asks for an image and, on success, replaces the document by an empty
   // imagemap over it; on failure reports it and keeps everything.
   void LoadNewImage();
+  // The same with `path` taken as if chosen in the open dialog (an image
+  // dropped on the window).
+  void LoadChosenImage(const std::string& path);
   // Loads doc.image_path (offering conversion); true on success. A failure
   // changes neither the canvas nor the picture; the caller reports it,
   // adding failure_reason() on a line of its own.

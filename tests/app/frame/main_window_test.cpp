@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QSvgRenderer>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -185,16 +186,23 @@ void MainWindowTest::openingState() {
   }
 }
 
+// The layout keeps its opening size below the menu bar; the window is
+// taller by the bar.
 void MainWindowTest::opensAtItsSizeCentred() {
-  QCOMPARE(w_->centralWidget()->size(), QSize(497, 487));
-  QCOMPARE(w_->minimumSize(), QSize(497, 487));
+  const int bar = w_->menuBar()->height();
+  QVERIFY(bar > 0);
+  QCOMPARE(w_->menuBar()->geometry(), QRect(0, 0, 497, bar));
+  QCOMPARE(w_->centralWidget()->geometry(), QRect(0, bar, 497, 487));
+  QCOMPARE(w_->size(), QSize(497, 487 + bar));
+  QCOMPARE(w_->minimumSize(), QSize(497, 487 + bar));
   const QRect screen = w_->screen()->geometry();
   QCOMPARE(w_->x(), screen.left() + (screen.width() - 497) / 2);
-  QCOMPARE(w_->y(), screen.top() + (screen.height() - 487) / 2);
+  QCOMPARE(w_->y(), screen.top() + (screen.height() - 487 - bar) / 2);
 }
 
 void MainWindowTest::growingMovesBarAndBanner() {
-  w_->resize(497 + 300, 487 + 200);
+  const int bar = w_->menuBar()->height();
+  w_->resize(497 + 300, 487 + bar + 200);
   QTRY_COMPARE(w_->centralWidget()->size(), QSize(797, 687));
   QCOMPARE(w_->canvasFrame()->geometry(), QRect(8, 140, 481 + 300, 302 + 200));
   QCOMPARE(w_->imageView()->geometry(), QRect(0, 0, 481 + 300, 273 + 200));
@@ -206,7 +214,7 @@ void MainWindowTest::growingMovesBarAndBanner() {
   QCOMPARE(banner.left(), 55 + 150);
   QCOMPARE(banner.size(), QSize(377, 40));
   // Back to the opening size: the layout numbers hold again.
-  w_->resize(497, 487);
+  w_->resize(497, 487 + bar);
   QTRY_COMPARE(w_->canvasFrame()->geometry(), QRect(8, 140, 481, 302));
 }
 

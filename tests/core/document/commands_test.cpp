@@ -7,6 +7,7 @@
 
 #include "core/compile/compile_dialogs.h"
 #include "core/frame/temp_folder.h"
+#include "core/frame/recent_files.h"
 #include "support/scripted_prompts.h"
 
 namespace zm {
@@ -48,6 +49,12 @@ struct FakeView : DocumentViewPort {
     calls.push_back("LoadNewImage");
     if (new_image.empty()) return false;
     doc->image_path = new_image;
+    return true;
+  }
+  bool LoadChosenImage(const std::string& path) override {
+    calls.push_back("LoadChosenImage " + path);
+    if (loadable.count(path) && !loadable[path]) return false;
+    doc->image_path = path;
     return true;
   }
   bool LoadImageFile(const std::string& path) override {

@@ -169,6 +169,8 @@ TEST(HelpTopics, ControlPagesBelongToTheirWindow) {
   EXPECT_EQ(HelpPageForControl("frmAddURL", "txtURL"), "");
   EXPECT_EQ(HelpPageForControl("frmRightClickInfo", "frmRightClickInfo"), "properties-dialog.html");
   EXPECT_EQ(HelpPageForControl("frmMain", "Toolbar1"), "commands.html");
+  EXPECT_EQ(HelpPageForControl("frmMain", "regionsPanel"), "regions-panel.html");
+  EXPECT_EQ(HelpPageForControl("frmMain", "menuBar"), "menus.html");
   EXPECT_EQ(HelpPageForControl("frmGuide", "lblTutorial"), "tutorial.html");
 }
 

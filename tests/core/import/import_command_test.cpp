@@ -29,6 +29,7 @@ struct FakeView : DocumentViewPort {
   std::string new_image;  // chosen in the image dialog; empty = cancelled
   std::optional<std::pair<int, int>> size;
   bool LoadNewImage() override { return LoadNewImageFrom("(settings)", ""); }
+  bool LoadChosenImage(const std::string&) override { return false; }
   bool LoadNewImageFrom(const std::string& folder, const std::string& name) override {
     calls.push_back("LoadNewImageFrom " + folder + " '" + name + "'");
     if (new_image.empty()) return false;

@@ -13,7 +13,7 @@ LoadedProject FromJson(std::string_view text, const std::string& path, bool long
   LoadedProject out;
   out.layout = ProjectLayout::Json;
   if (longer) {
-    out.problem = "it is larger than a JSON project can be (16 MiB)";
+    out.problem = "it is larger than a JSON project can be (8 MiB)";
     return out;
   }
   JsonProjectRead read = ReadJsonProject(text);

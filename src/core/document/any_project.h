@@ -9,7 +9,7 @@
 namespace zm {
 
 // A JSON project is never larger than this.
-inline constexpr std::size_t kMaxJsonProjectBytes = 16u << 20;
+inline constexpr std::size_t kMaxJsonProjectBytes = 8u << 20;
 
 // Reads a project without writing anything. A JSON project gives the layout
 // Json, and when it is not valid `problem` says why, naming the JSON path.

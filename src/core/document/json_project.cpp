@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 #include <vector>
 
 #include "core/frame/text_encoding.h"
@@ -129,9 +130,7 @@ class ParseWatch {
       case E::key: {
         Level& top = stack_.back();
         const std::string& key = parsed.get_ref<const std::string&>();
-        for (const std::string& seen : top.keys)
-          if (seen == key) Refuse(Path(stack_.size() - 1), "the key \"" + key + "\" appears twice");
-        top.keys.push_back(key);
+        if (!top.keys.insert(key).second) Refuse(Path(stack_.size() - 1), "the key \"" + key + "\" appears twice");
         top.key = key;
         break;
       }
@@ -147,7 +146,7 @@ class ParseWatch {
     bool array;
     long index;
     std::string key;
-    std::vector<std::string> keys;
+    std::unordered_set<std::string> keys;
   };
   void Element() {
     if (!stack_.empty() && stack_.back().array) ++stack_.back().index;

@@ -54,7 +54,7 @@ Converted Convert(const SourceArea& a, ImportNotes& notes) {
   switch (a.shape) {
     case AreaShape::Rect: {
       if (c.size() < 4) return Skip("a rectangle needs 4 numbers and has " + std::to_string(c.size()));
-      if (c.size() > 4) notes.push_back({a.line, NoteKind::Changed, "numbers after the first 4 were ignored"});
+      if (c.size() > 4) AddNote(notes, {a.line, NoteKind::Changed, "numbers after the first 4 were ignored"});
       auto x1 = PixelToTwips(std::min(c[0], c[2])), x2 = PixelToTwips(std::max(c[0], c[2]));
       auto y1 = PixelToTwips(std::min(c[1], c[3])), y2 = PixelToTwips(std::max(c[1], c[3]));
       r.kind = kKindRectangle;
@@ -63,7 +63,7 @@ Converted Convert(const SourceArea& a, ImportNotes& notes) {
     }
     case AreaShape::Circle: {
       if (c.size() < 3) return Skip("a circle needs 3 numbers and has " + std::to_string(c.size()));
-      if (c.size() > 3) notes.push_back({a.line, NoteKind::Changed, "numbers after the first 3 were ignored"});
+      if (c.size() > 3) AddNote(notes, {a.line, NoteKind::Changed, "numbers after the first 3 were ignored"});
       if (c[2] < 0) return Skip("a circle with a negative radius");
       auto cx = PixelToTwips(c[0]), cy = PixelToTwips(c[1]), rad = PixelToTwips(c[2]);
       r.kind = kKindCircle;
@@ -74,7 +74,7 @@ Converted Convert(const SourceArea& a, ImportNotes& notes) {
       std::size_t n = c.size();
       if (n < 6) return Skip("a polygon needs at least 6 numbers and has " + std::to_string(n));
       if (n % 2 == 1) {
-        notes.push_back({a.line, NoteKind::Changed, "an odd number of coordinates; the last one was ignored"});
+        AddNote(notes, {a.line, NoteKind::Changed, "an odd number of coordinates; the last one was ignored"});
         --n;
       }
       std::vector<VertexPoint> pts;
@@ -101,7 +101,7 @@ Converted Convert(const SourceArea& a, ImportNotes& notes) {
   for (auto [text, name] : {std::pair{&r.alt, "alternative text"}, std::pair{&r.title, "title"}}) {
     if (Utf8Length(*text) > kMaxRegionText) {
       *text = Utf8Left(*text, kMaxRegionText);
-      notes.push_back({a.line, NoteKind::Changed, std::string("the ") + name + " was cut to 1000 characters"});
+      AddNote(notes, {a.line, NoteKind::Changed, std::string("the ") + name + " was cut to 1000 characters"});
     }
   }
   return {r, {}};
@@ -117,20 +117,20 @@ std::optional<std::int64_t> PixelToTwips(double pixels) {
 void AddAreasAsRegions(const SourceMap& map, RegionStore& store, ImportNotes& notes) {
   for (const SourceArea& a : map.areas) {
     if (store.count() >= kMaxRegions) {
-      notes.push_back({a.line, NoteKind::Skipped,
+      AddNote(notes, {a.line, NoteKind::Skipped,
                        std::string("a ") + ShapeName(a.shape) + ": only the first 100 regions are kept"});
       continue;
     }
     Converted c = Convert(a, notes);
     if (!c.record) {
-      notes.push_back({a.line, NoteKind::Skipped, c.skipped});
+      AddNote(notes, {a.line, NoteKind::Skipped, c.skipped});
       continue;
     }
     PolygonOutline o;
     o.last_vertex = c.record->last_vertex;
     std::copy(c.record->vertices.begin(), c.record->vertices.end(), o.vertices.begin());
     store.Append(*c.record, o);
-    notes.push_back({a.line, NoteKind::Imported,
+    AddNote(notes, {a.line, NoteKind::Imported,
                      std::string(ShapeName(a.shape)) + " as region " + std::to_string(store.count())});
   }
 }

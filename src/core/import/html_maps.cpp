@@ -39,6 +39,11 @@ class MapFinder {
 
  private:
   void OpenMap(const HtmlTag& tag) {
+    if (out_.maps.size() >= kMaxSourceMaps) {
+      AddNote(out_.notes, {tag.line, NoteKind::Skipped, "a map past the first 1000 of the page"});
+      open_.push_back(kIgnoredMap);
+      return;
+    }
     SourceMap m;
     m.line = tag.line;
     const std::string* name = tag.Find("name");
@@ -54,10 +59,11 @@ class MapFinder {
 
   void Area(const HtmlTag& tag) {
     if (open_.empty()) {
-      out_.notes.push_back({tag.line, NoteKind::Skipped, "an area outside every map"});
+      AddNote(out_.notes, {tag.line, NoteKind::Skipped, "an area outside every map"});
       return;
     }
     std::size_t index = open_.back();
+    if (index == kIgnoredMap) return;  // its map was reported
     SourceMap& map = out_.maps[index];
     ImportNotes& notes = out_.map_notes[index];
     SourceArea a;
@@ -71,13 +77,13 @@ class MapFinder {
     std::string word = shape ? AsciiLower(*shape) : "";
     if (word == "default") {
       if (href == nullptr) {
-        notes.push_back({tag.line, NoteKind::Skipped, "a default area without a link"});
+        AddNote(notes, {tag.line, NoteKind::Skipped, "a default area without a link"});
       } else if (default_taken_[index]) {
-        notes.push_back({tag.line, NoteKind::Skipped, "a second default area (the first one wins in a browser)"});
+        AddNote(notes, {tag.line, NoteKind::Skipped, "a second default area (the first one wins in a browser)"});
       } else {
         default_taken_[index] = true;
         map.default_url = *href;
-        notes.push_back({tag.line, NoteKind::Imported, "the default area's link became the default URL"});
+        AddNote(notes, {tag.line, NoteKind::Imported, "the default area's link became the default URL"});
       }
       return;
     }
@@ -88,17 +94,21 @@ class MapFinder {
     } else {
       a.shape = AreaShape::Rect;
       if (shape == nullptr)
-        notes.push_back({tag.line, NoteKind::Changed, "no shape given; read as a rectangle, as browsers do"});
+        AddNote(notes, {tag.line, NoteKind::Changed, "no shape given; read as a rectangle, as browsers do"});
       else if (word != "rect" && word != "rectangle")
-        notes.push_back({tag.line, NoteKind::Changed,
+        AddNote(notes, {tag.line, NoteKind::Changed,
                          "unknown shape " + Quote(*shape) + "; read as a rectangle, as browsers do"});
+    }
+    if (map.areas.size() >= kMaxSourceAreas) {
+      AddNote(notes, {tag.line, NoteKind::Skipped, "an area: only the first 100 regions are kept"});
+      return;
     }
     std::vector<std::string> bad;
     if (const std::string* coords = tag.Find("coords")) a.coords = ParseNumberList(*coords, &bad);
     for (const std::string& b : bad)
-      notes.push_back({tag.line, NoteKind::Changed, "the coordinate " + Quote(b) + " is not a number; read as 0"});
+      AddNote(notes, {tag.line, NoteKind::Changed, "the coordinate " + Quote(b) + " is not a number; read as 0"});
     if (href == nullptr) {
-      notes.push_back({tag.line, NoteKind::Changed, "an area without a link; kept with an empty URL"});
+      AddNote(notes, {tag.line, NoteKind::Changed, "an area without a link; kept with an empty URL"});
     } else {
       a.url = *href;
     }
@@ -107,13 +117,13 @@ class MapFinder {
 
   void Image(const HtmlTag& tag) {
     const std::string* usemap = tag.Find("usemap");
-    if (usemap == nullptr) return;
+    if (usemap == nullptr || out_.images.size() >= kMaxSourceImages) return;
     SourceImage img;
     img.line = tag.line;
     // A hash-name reference: the part after the first '#'.
     std::size_t hash = usemap->find('#');
     if (hash == std::string::npos) {
-      out_.notes.push_back({tag.line, NoteKind::Changed,
+      AddNote(out_.notes, {tag.line, NoteKind::Changed,
                             "the image's usemap " + Quote(*usemap) + " has no '#'; browsers show no map for it"});
       return;
     }
@@ -131,6 +141,8 @@ class MapFinder {
     take("height", img.height);
     out_.images.push_back(std::move(img));
   }
+
+  static constexpr std::size_t kIgnoredMap = SIZE_MAX;
 
   SourceFile& out_;
   std::vector<std::size_t> open_;  // indices of the open maps, innermost last

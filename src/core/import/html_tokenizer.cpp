@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "core/import/text_decode.h"
 
@@ -204,6 +205,7 @@ void TokenizeHtml(std::string_view s, const std::function<void(const HtmlTag&)>&
     while (i < s.size() && !IsSpace(s[i]) && s[i] != '/' && s[i] != '>') ++i;
     tag.name = AsciiLower(s.substr(name_start, i - name_start));
     bool closed = false;
+    std::unordered_set<std::string> names;  // the first of each name wins
     // Attributes, up to the closing '>'.
     while (i < s.size()) {
       while (i < s.size() && (IsSpace(s[i]) || s[i] == '/')) ++i;
@@ -237,7 +239,7 @@ void TokenizeHtml(std::string_view s, const std::function<void(const HtmlTag&)>&
           a.value = DecodeCharacterReferences(s.substr(v0, i - v0));
         }
       }
-      if (!tag.end && tag.Find(a.name) == nullptr) tag.attributes.push_back(std::move(a));
+      if (!tag.end && names.insert(a.name).second) tag.attributes.push_back(std::move(a));
     }
     if (!closed) break;  // cut short by the end of the text
     tag.line = line_at(lt);

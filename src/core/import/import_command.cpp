@@ -46,7 +46,7 @@ void ScaleRegions(RegionStore& store, double sx, double sy, ImportNotes& notes) 
       r.width = static_cast<std::int16_t>(right - left), r.height = static_cast<std::int16_t>(bottom - top);
     }
     if (!fits) {
-      notes.push_back({0, NoteKind::Skipped, "region " + std::to_string(i) + ": scaled beyond the largest image a project can hold"});
+      AddNote(notes, {0, NoteKind::Skipped, "region " + std::to_string(i) + ": scaled beyond the largest image a project can hold"});
       store.RemoveAt(i);
       continue;
     }

@@ -146,7 +146,10 @@ ImportedMap BuildImportedMap(const ImportSource& source, int index) {
   out.notes.insert(out.notes.end(), own.begin(), own.end());
   if (source.format == ImportFormat::Html)
     out.notes.push_back({map.line, NoteKind::Imported, "the map " + MapChoiceLabel(map)});
-  AddAreasAsRegions(map, doc.store, out.notes);
+  // The conversion's notes are a list of their own, cut short on their own.
+  ImportNotes converted;
+  AddAreasAsRegions(map, doc.store, converted);
+  out.notes.insert(out.notes.end(), converted.begin(), converted.end());
 
   for (const SourceImage& img : file.images) {
     if (FindMapNamed(file, img.usemap) != index) continue;

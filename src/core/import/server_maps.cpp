@@ -91,7 +91,7 @@ class MapBuilder {
     file_.map_notes.emplace_back();
   }
   SourceMap& map() { return file_.maps[0]; }
-  void Note(int line, NoteKind kind, std::string text) { file_.map_notes[0].push_back({line, kind, std::move(text)}); }
+  void Note(int line, NoteKind kind, std::string text) { AddNote(file_.map_notes[0], {line, kind, std::move(text)}); }
 
   void Default(int line, std::string_view url) {
     if (default_line_ != 0)
@@ -104,6 +104,10 @@ class MapBuilder {
 
   // Adds a region line's area from its points (and a CERN circle's radius).
   void Region(int line, Keyword k, std::string url, std::vector<double> xy, std::optional<double> radius = {}) {
+    if (map().areas.size() >= kMaxSourceAreas) {
+      Note(line, NoteKind::Skipped, std::string("a ") + ShapeWord(k) + ": only the first 100 regions are kept");
+      return;
+    }
     SourceArea a;
     a.line = line;
     a.url = std::move(url);

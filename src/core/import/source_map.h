@@ -38,6 +38,12 @@ struct SourceImage {
   int line = 0;
 };
 
+// A parser keeps at most this many areas of a map, maps of a page and
+// images that show a map (only the first 100 regions are ever imported).
+inline constexpr std::size_t kMaxSourceAreas = 10000;
+inline constexpr std::size_t kMaxSourceMaps = 1000;
+inline constexpr std::size_t kMaxSourceImages = 1000;
+
 // Everything a parser found in one file.
 struct SourceFile {
   std::vector<SourceMap> maps;

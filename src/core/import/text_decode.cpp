@@ -187,7 +187,7 @@ DecodedText DecodeHtml(std::string_view bytes, ImportNotes& notes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
     bool replaced = false;
     DecodedText d{Utf8Lenient(bytes.substr(3), replaced), "UTF-8"};
-    if (replaced) notes.push_back({0, NoteKind::Changed, "bytes that are not UTF-8 were read as U+FFFD"});
+    if (replaced) AddNote(notes, {0, NoteKind::Changed, "bytes that are not UTF-8 were read as U+FFFD"});
     return d;
   }
   if (bytes.substr(0, 2) == "\xFF\xFE") return {Utf16(bytes.substr(2), false), "UTF-16LE"};
@@ -199,13 +199,13 @@ DecodedText DecodeHtml(std::string_view bytes, ImportNotes& notes) {
       bool replaced = false;
       DecodedText d{Utf8Lenient(bytes, replaced), "UTF-8"};
       if (replaced)
-        notes.push_back({line, NoteKind::Changed, "the page declares UTF-8 but holds other bytes; they were read as U+FFFD"});
+        AddNote(notes, {line, NoteKind::Changed, "the page declares UTF-8 but holds other bytes; they were read as U+FFFD"});
       return d;
     }
     case Charset::Windows1252: return {Cp1252ToUtf8(bytes), "Windows-1252"};
     case Charset::Unsupported: {
       DecodedText d = Utf8OrWindows1252(bytes);
-      notes.push_back({line, NoteKind::Changed,
+      AddNote(notes, {line, NoteKind::Changed,
                        "the page declares the charset \"" + label + "\", which is not read here; it was read as " +
                            d.encoding});
       return d;

@@ -203,6 +203,25 @@ TEST(Import, TheImageThatShowsTheMapGivesItsNameAndAttributes) {
                        "line 2: imported: the image \"shop.gif\" and its attributes (alt, border, hspace, vspace, align)"}));
 }
 
+// A huge file neither floods the report nor holds every area in memory.
+TEST(Import, HugeFilesKeepTheReportShort) {
+  std::string page = "<map name=m>\n";
+  for (int i = 0; i < 20000; ++i) page += "<area shape=rect coords=0,0,1,1 href=a>\n";
+  page += "<img usemap=#m src=x.gif";
+  for (int i = 0; i < 100000; ++i) page += " a" + std::to_string(i) + "=1";
+  page += ">";
+  ImportSource s = ReadImportSource(page, ImportFormat::Html, "big.html");
+  ASSERT_TRUE(s.ok());
+  EXPECT_EQ(s.file.maps[0].areas.size(), kMaxSourceAreas);
+  ImportedMap m = BuildImportedMap(s, 0);
+  EXPECT_EQ(m.document.store.count(), kMaxRegions);
+  EXPECT_EQ(m.document.image_path, "x.gif");
+  EXPECT_LT(m.notes.size(), 3 * kMaxNotes);
+  std::size_t cut = 0;
+  for (const ImportNote& n : m.notes) cut += n.text == "more notes from here on are not listed";
+  EXPECT_EQ(cut, 2u) << "the parser's and the converter's lists are both cut";
+}
+
 TEST(Import, FilesWithoutAMapAreRefused) {
   EXPECT_EQ(ReadImportSource("<p>no map</p>", ImportFormat::Auto, "a.html").error, "the page holds no <map>");
   EXPECT_EQ(ReadImportSource("GIF89a", ImportFormat::Auto, "a.gif").error,

@@ -69,6 +69,7 @@ void CanvasModel::HighlightRegion(int n) {
 }
 
 void CanvasModel::ClickSelect(double x, double y) {
+  CloseMerge();
   if (doc_.current_region != -1) Unhighlight();
   doc_.current_region = RegionAtPoint(x, y);
   if (doc_.current_region != -1) {
@@ -100,10 +101,33 @@ void CanvasModel::UpdateColours() {
   }
 }
 
+void CanvasModel::SelectRegion(int n) {
+  Scope scope(*this);
+  if (!Live(n)) return;
+  CloseMerge();
+  if (doc_.current_region != -1) Unhighlight();
+  doc_.current_region = n;
+  ShowSelected(n, n);
+}
+
+void CanvasModel::Deselect() {
+  Scope scope(*this);
+  CloseMerge();
+  if (doc_.current_region != -1) Unhighlight();
+  doc_.current_region = -1;
+  if (doc_.image_loaded) UrlBoxNoSelection();
+  ClearSizeReadout();
+  ClearPointReadout();
+}
+
 void CanvasModel::RightClickInfo(double x, double y) {
   int hit = RegionAtPoint(x, y);
+  if (hit != -1) ClickSelect(x, y);
+  RegionProperties(hit);
+}
+
+void CanvasModel::RegionProperties(int hit) {
   if (hit != -1) {
-    ClickSelect(x, y);
     doc_.region_URL = doc_.store.region(hit).url;
     doc_.region_target = doc_.store.region(hit).target;
     RightClickInfoModel dialog(doc_, settings_, hit);
@@ -123,6 +147,7 @@ void CanvasModel::RightClickInfo(double x, double y) {
     prompts_.RunDialog(dialog);
     if (dialog.outcome() != RightClickInfoModel::Outcome::Ok) doc_.cancel_flag = true;
   }
+  if (!doc_.cancel_flag) Commit("Region Properties", Live(hit) ? hit : kNoRegion);
 }
 
 void CanvasModel::BrowseForUrl() {
@@ -133,6 +158,7 @@ void CanvasModel::BrowseForUrl() {
   auto chosen = prompts_.FileDialog(LinkedPageDialog(""));
   if (!chosen || chosen->file_name.empty()) return;
   SetUrlText(FileUrlFromDialog(chosen->file_name, chosen->file_title));
+  Commit("Change URL", doc_.current_region);
 }
 
 }  // namespace zm

@@ -13,6 +13,7 @@ constexpr const char* kClientDone =
     "editor to add this code to your HTML document. Make sure a copy of the GIF image is available on "
     "your server.";
 constexpr const char* kMapDialogTitle = "Compile to Map File";
+constexpr const char* kOptionsStep = "Compile Options";
 
 // Map files go through the program's atomic writer: an existing file is
 // replaced whole or left as it was.
@@ -73,6 +74,7 @@ bool CompileFlow::CompileClientSide() {
     return false;
   }
   dialog.Store(doc_);
+  if (history_) history_->Commit(kOptionsStep);
   clipboard_.SetText(writers_.client_side(doc_));
   prompts_.Message(MakeMessage(kCompiledTitle, kClientDone, MessageIcon::Information));
   // A client-side compile leaves not_compiled as it was.
@@ -88,6 +90,7 @@ bool CompileFlow::CompileServerSide() {
     return false;
   }
   dialog.Store(doc_);
+  if (history_) history_->Commit(kOptionsStep);
 
   FileDialogRequest request;
   request.kind = FileDialogRequest::Kind::Save;
@@ -135,6 +138,7 @@ bool CompileFlow::CompileServerSide() {
                            "The imagemap file " + chosen->file_title + " has been generated successfully.",
                        MessageIcon::Information));
   doc_.not_compiled = false;
+  if (history_) history_->MarkCompiled();
   return true;
 }
 

@@ -20,6 +20,11 @@ void DocumentCommands::ClearDocument() {
   view_.ClearRegionDisplays();
   doc_.ClearDocumentData();
   doc_.props.script_path = script_path;
+  DocumentReplaced();
+}
+
+void DocumentCommands::DocumentReplaced() {
+  if (history_) history_->Reset();
 }
 
 std::optional<MessageAnswer> DocumentCommands::OfferSave() {
@@ -63,6 +68,7 @@ bool DocumentCommands::SaveCommand() {
   doc_.project_file_name = chosen->file_title;
   view_.SetCaption("Zonemark - " + chosen->file_title);
   doc_.image_dirty = false;
+  if (history_) history_->MarkSaved();
   return true;
 }
 
@@ -77,6 +83,7 @@ void DocumentCommands::CreateCommand() {
   view_.SetCaption("Zonemark");
   view_.ShowDocument(true);
   view_.ResetTool(1, true);
+  DocumentReplaced();
 }
 
 void DocumentCommands::ReportNotValid() {
@@ -141,10 +148,11 @@ void DocumentCommands::OpenCommand() {
   ClearDocument();
   // A file whose end item is wrong is shown as far as it was read.
   TakeContent(*opening);
-  if (!RebuildDocumentView()) return;
+  if (!RebuildDocumentView()) return DocumentReplaced();
   view_.ShowDocument(doc_.store.count() != 0);
   doc_.image_loaded = true;
   view_.ResetTool(1, true);
+  DocumentReplaced();
   if (opening->not_converted.empty()) {
     doc_.project_file_name = chosen->file_title;
     view_.SetCaption("Zonemark - " + chosen->file_title);
@@ -165,10 +173,11 @@ void DocumentCommands::OpenProjectFile(const std::string& path) {
     return;
   }
   TakeContent(*opening);
-  if (!RebuildDocumentView()) return;
+  if (!RebuildDocumentView()) return DocumentReplaced();
   view_.ShowDocument(doc_.store.count() != 0);
   doc_.image_loaded = true;
   view_.ResetTool(1, true);
+  DocumentReplaced();
 }
 
 bool DocumentCommands::RebuildDocumentView() {
@@ -195,6 +204,11 @@ bool DocumentCommands::RebuildDocumentView() {
     doc_.current_region = -1;
     return false;
   }
+  RebuildRegionDisplays();
+  return true;
+}
+
+void DocumentCommands::RebuildRegionDisplays() {
   doc_.line_count = 0;
   view_.BeginDisplayBatch();
   for (int i = 1; i <= doc_.store.count(); ++i) {
@@ -218,6 +232,28 @@ bool DocumentCommands::RebuildDocumentView() {
   }
   doc_.current_region = -1;
   view_.EndDisplayBatch();
+}
+
+bool DocumentCommands::UndoCommand() { return RestoreStep(false); }
+bool DocumentCommands::RedoCommand() { return RestoreStep(true); }
+
+bool DocumentCommands::RestoreStep(bool redo) {
+  if (!history_ || !doc_.image_loaded) return false;
+  if (redo ? !history_->CanRedo() : !history_->CanUndo()) return false;
+  view_.BeginDisplayBatch();
+  view_.ClearRegionDisplays();
+  int select = kNoRegion;
+  if (redo)
+    history_->Redo(&select);
+  else
+    history_->Undo(&select);
+  RebuildRegionDisplays();
+  view_.ResetTool(1, true);
+  if (select != kNoRegion) view_.SelectRegion(select);
+  view_.EndDisplayBatch();
+  // Selecting writes the region's URL back through the URL box: the flags
+  // come last, from the values alone.
+  history_->ApplyFlags();
   return true;
 }
 

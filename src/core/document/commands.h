@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/compile/compile_flow.h"
+#include "core/document/document_history.h"
 #include "core/document/project_file.h"
 #include "core/document/region_store.h"
 #include "core/frame/prompts.h"
@@ -63,6 +64,8 @@ class DocumentViewPort {
   virtual void EndDisplayBatch() {}
   // Suppresses the tool guide once and selects the tool.
   virtual void ResetTool(int tool, bool suppress_guide) = 0;
+  // Selects live region i as a click on it would (the select tool is current).
+  virtual void SelectRegion(int /*i*/) {}
   // Shows the canvas and enables the region toolbars; tlbDelete only when
   // `enable_delete` (otherwise it keeps its state).
   virtual void ShowDocument(bool enable_delete) = 0;
@@ -95,6 +98,15 @@ class DocumentCommands {
   // part of the document).
   void ClearDocument();
 
+  // The history that Create, Open and Save keep up to date (none: not kept).
+  void set_history(DocumentHistory* history) { history_ = history; }
+  // Undo and Redo: the earlier (later) values go in place of the displays,
+  // which are rebuilt as after loading a project; the select tool is chosen
+  // and the region the step touched selected; then the flags follow the
+  // values. The caller makes sure no gesture is under way. False when
+  // there was nothing to do.
+  bool UndoCommand();
+  bool RedoCommand();
  private:
   // Identifies and reads the file; nullopt (after the reports) when it is
   // not valid.
@@ -103,6 +115,11 @@ class DocumentCommands {
   // image path when the image is missing).
   void TakeContent(const ProjectFilePort::Opening& opening);
   void ReportNotValid();
+  // Re-creates every region's display from the store, as loading does.
+  void RebuildRegionDisplays();
+  // The document was replaced (or emptied): the history starts again.
+  void DocumentReplaced();
+  bool RestoreStep(bool redo);
   void ReportNotConverted(const std::string& path, const std::string& reason);
 
   Document& doc_;
@@ -111,6 +128,7 @@ class DocumentCommands {
   CompileFlow& compile_;
   ProjectFilePort& files_;
   DocumentViewPort& view_;
+  DocumentHistory* history_ = nullptr;
   bool last_save_failed_ = false;
   bool last_save_cancelled_ = false;
   // The image name the missing-image message gives (empty: the file title).

@@ -5,6 +5,7 @@
 
 #include "app/compile/compile_dialogs_qt.h"
 #include "app/document/document_wiring.h"
+#include "app/document/undo_wiring.h"
 #include "app/frame/main_window.h"
 #include "app/frame/startup.h"
 #include "app/guidance/guidance_wiring.h"
@@ -12,6 +13,7 @@
 #include "app/guidance/help_window.h"
 #include "app/guidance/splash_window.h"
 #include "core/frame/command_line.h"
+#include "core/frame/settings_store.h"
 
 namespace {
 
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
   zm::app::MainWindow window(start.settings);
   // Toolbar1, closing through ConfirmExit, timLoad and the command-line project.
   zm::app::DocumentWiring documents(window, command_line.project_path);
+  documents.undo().SetUndoLevels(zm::UndoLevelsFromSetting(
+      zm::ReadSetting(start.location.settings_path, zm::kUndoSection, zm::kUndoLevelsKey)));
   // The parrot, credits, Options, Help, tool guides and the introduction.
   zm::app::GuidanceWiring guidance(window, documents, start.location.settings_path, start.location.default_folder);
   // The splash shows the main window when its animation ends; without it

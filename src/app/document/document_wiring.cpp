@@ -10,6 +10,7 @@
 #include "app/canvas/canvas_widget.h"
 #include "app/compile/compile_dialogs_qt.h"
 #include "app/compile/qt_clipboard.h"
+#include "app/document/undo_wiring.h"
 #include "app/frame/main_window.h"
 #include "app/image/image_view.h"
 #include "app/image/magick_kit.h"
@@ -64,6 +65,7 @@ class DocumentWiring::View : public zm::DocumentViewPort {
     model.suppress_tool_guide = suppress_guide;
     model.ResetTool(tool);
   }
+  void SelectRegion(int i) override { w_.window_.canvasModel().SelectRegion(i); }
   void ShowDocument(bool enable_delete) override {
     auto& win = w_.window_;
     win.canvas()->show();
@@ -131,6 +133,8 @@ DocumentWiring::DocumentWiring(MainWindow& window, std::string command_line_path
                                            RealWriters());
   commands_ = std::make_unique<DocumentCommands>(window_.document(), window_.settings(), window_.prompts(),
                                                  *compile_, *files_, *view_);
+
+  undo_ = new UndoWiring(window_, *commands_, *compile_, this);
 
   connect(&window_, &MainWindow::mainToolbarClicked, this, &DocumentWiring::RunMainButton);
   const std::pair<QKeySequence, int> keys[] = {

@@ -42,8 +42,9 @@ void CanvasModel::EndChangeBatch() {
 }
 
 void CanvasModel::Flush() {
-  if (gesture_ != reported_gesture_) {
+  if (gesture_ != reported_gesture_ || ignore_until_release_ != reported_ignoring_) {
     reported_gesture_ = gesture_;
+    reported_ignoring_ = ignore_until_release_;
     if (gesture_changed) gesture_changed();
   }
   if (pending_.what == 0 && !pending_.whole_canvas) return;

@@ -118,7 +118,8 @@ class CanvasModel {
   std::function<void(int topic)> show_tool_guide;
   // The five toolbars' enabled state changed (see toolbars_enabled()).
   std::function<void()> toolbars_changed;
-  // The gesture changed (see gesture()); reported when the operation ends.
+  // The gesture changed (see gesture() and ignoring_gesture()); reported
+  // when the operation ends.
   std::function<void()> gesture_changed;
 
   // The history every completed change of values is committed to (none: not kept).
@@ -366,6 +367,7 @@ class CanvasModel {
   bool ignore_until_release_ = false;  // Escape ended the gesture; the button is still down
   bool dirty_at_gesture_start_ = false;
   Gesture reported_gesture_ = Gesture::kIdle;
+  bool reported_ignoring_ = false;
   DocumentHistory* history_ = nullptr;
 
   // change accumulation

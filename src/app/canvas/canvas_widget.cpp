@@ -335,6 +335,7 @@ bool CanvasWidget::event(QEvent* event) {
     // Tab selects the next region before it would move the focus.
     if (tab && !(key->modifiers() & Qt::AltModifier) && key_handler && key_handler(*key)) {
       key->accept();
+      if (const QRect ring = FocusRingRect(); !ring.isEmpty()) emit showArea(ring);
       return true;
     }
   }
@@ -344,6 +345,7 @@ bool CanvasWidget::event(QEvent* event) {
 void CanvasWidget::keyPressEvent(QKeyEvent* event) {
   if (key_handler && key_handler(*event)) {
     event->accept();
+    if (const QRect ring = FocusRingRect(); !ring.isEmpty()) emit showArea(ring);
     return;
   }
   QWidget::keyPressEvent(event);

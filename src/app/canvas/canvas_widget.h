@@ -77,6 +77,8 @@ class CanvasWidget : public QWidget {
   void pointerMoved(int buttons, int shift, double x_twips, double y_twips);
   // button: the one released.
   void buttonReleased(int button, int shift, double x_twips, double y_twips);
+  // A key acted on the selection: the view should show this area (pixels).
+  void showArea(const QRect& area);
 
  protected:
   bool event(QEvent* event) override;

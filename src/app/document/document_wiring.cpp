@@ -114,6 +114,8 @@ DocumentWiring::DocumentWiring(MainWindow& window, std::string command_line_path
     window_.InstallImageView(image_view);
     image_view->SetCanvas(window_.canvas());
   }
+  // Keys that select or nudge a region bring it into sight.
+  connect(window_.canvas(), &CanvasWidget::showArea, image_view, &ImageView::EnsureVisible);
   connect(kit_, &MagickKit::pictureChanged, window_.canvas(),
           [this](const QImage& picture) { window_.canvas()->SetPicture(picture); });
 

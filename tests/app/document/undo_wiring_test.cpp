@@ -14,6 +14,7 @@
 #include "app/document/document_wiring.h"
 #include "app/document/undo_wiring.h"
 #include "app/frame/main_window.h"
+#include "app/image/image_view.h"
 #include "core/links/add_url_model.h"
 #include "support/scripted_prompts.h"
 
@@ -32,6 +33,7 @@ class UndoWiringTest : public QObject {
   void actionsWaitForTheDragAndTakeBackPolygonCorners();
   void keysOnTheCanvas();
   void escapeMidDragPutsTheRegionBack();
+  void tabBringsTheRegionIntoSight();
 
  private:
   void LoadWhite(int w, int h);
@@ -280,6 +282,30 @@ void UndoWiringTest::escapeMidDragPutsTheRegionBack() {
   QCOMPARE(w_->document().current_region, 1);
   QCOMPARE(Undo()->text(), QStringLiteral("&Undo Draw Rectangle"));  // nothing was pushed
   QVERIFY(Undo()->isEnabled());
+}
+
+void UndoWiringTest::tabBringsTheRegionIntoSight() {
+  LoadWhite(1500, 1200);
+  auto* view = qobject_cast<zm::app::ImageView*>(w_->imageView());
+  QVERIFY(view);
+  view->SetImageSize(QSize(1500, 1200));
+  QVERIFY(view->scrollHorz()->isVisible());
+  zm::RegionRecord far;
+  far.kind = zm::kKindRectangle;
+  far.url = "far.html";
+  far.left = 1300 * 15, far.top = 1000 * 15, far.width = 100 * 15, far.height = 80 * 15;
+  w_->document().store.Append(far);
+  w_->canvasModel().RebuildRegionDisplay(1);
+  w_->canvas()->setFocus();
+  Key(w_->canvas(), Qt::Key_Tab);
+  QCOMPARE(w_->document().current_region, 1);
+  // The region's ring is inside the frame, short of the bars.
+  const QRect ring = w_->canvas()->FocusRingRect().translated(w_->canvas()->pos());
+  QVERIFY(view->scrollHorz()->value() > 0);
+  QVERIFY(view->scrollVert()->value() > 0);
+  QVERIFY(ring.right() < view->scrollVert()->x());
+  QVERIFY(ring.bottom() < view->scrollHorz()->y());
+  QVERIFY(ring.left() >= 0 && ring.top() >= 0);
 }
 
 QTEST_MAIN(UndoWiringTest)

@@ -147,7 +147,12 @@ void CanvasModel::RegionProperties(int hit) {
     prompts_.RunDialog(dialog);
     if (dialog.outcome() != RightClickInfoModel::Outcome::Ok) doc_.cancel_flag = true;
   }
-  if (!doc_.cancel_flag) Commit("Region Properties", Live(hit) ? hit : kNoRegion);
+  if (!doc_.cancel_flag) {
+    if (Live(hit))
+      Commit("Region Properties", hit);
+    else
+      Commit("Map Properties", kNoRegion);
+  }
 }
 
 void CanvasModel::BrowseForUrl() {

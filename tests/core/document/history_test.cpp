@@ -121,6 +121,17 @@ const StepCase kStepCases[] = {
      {false, false}, {true, false}},
     {"PropertiesUrl", [](Editor& e) { e.Properties(3000, 900, "q.htm", ""); }, "Region Properties", 2, 2,
      {false, false}, {true, true}},
+    // A right click beside every region: the map's own properties.
+    {"MapProperties",
+     [](Editor& e) {
+       e.prompts.AnswerDialog([](DialogModel& d) {
+         auto& m = dynamic_cast<RightClickInfoModel&>(d);
+         m.Type(RightClickInfoModel::Field::MapName, "other");
+         m.Ok();
+       });
+       e.Click(5500, 4200, kButtonRight);
+     },
+     "Map Properties", -1, -1, {false, false}, {true, false}},
     // The map name is saved; map files do not hold it.
     {"ClientCompileOptions", [](Editor& e) { e.CompileClient("other"); }, "Compile Options", -1, -1,
      {false, false}, {true, false}},
@@ -354,6 +365,23 @@ TEST(History, ReorderingSharesRecordsBetweenStates) {
   // Forty steps; each adds its two snapshots' slot tables, not copies of the records.
   const std::size_t per_step = (e.history.MemoryBytes() - start) / e.history.step_count();
   EXPECT_LT(per_step, 2 * sizeof(RegionRecord) + 4 * 1024u);
+}
+
+TEST(History, UndoLevelsSetting) {
+  const std::pair<const char*, int> cases[] = {
+      {"", kDefaultUndoLevels}, {"50", 50},    {" 7 ", 7},       {"+12", 12},
+      {"0", 0},                 {"12abc", 12}, {"abc", kDefaultUndoLevels}, {"-3", kDefaultUndoLevels},
+      {"99999999999999999999", kMaxUndoLevels}, {"1001", kMaxUndoLevels}};
+  for (const auto& [text, levels] : cases) EXPECT_EQ(UndoLevelsFromSetting(text), levels) << '"' << text << '"';
+}
+
+TEST(History, NoLevelsKeepsNoSteps) {
+  Editor e;
+  e.history.set_levels(0);
+  e.OpenThree();
+  e.DrawRectangle(600, 2400, 1800, 3600, "a.htm");
+  EXPECT_FALSE(e.edit.CanUndo());
+  EXPECT_EQ(e.edit.UndoText(), "Undo");
 }
 
 // ---- random scripts ----------------------------------------------------------------

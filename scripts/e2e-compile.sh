@@ -3,6 +3,9 @@
 # (a path with a space, unquoted), compile client side through Toolbar1 and
 # the dialogs and read the HTML from the clipboard; then compile server side
 # (NCSA) and check the map file; leave through Exit, answering the save question.
+# A second pass edits with undo, redo and the keyboard: two rectangles drawn,
+# both undone, one redone and nudged, saved with Ctrl+S; the saved project is
+# opened again and compiled, and the map file compared with the expected one.
 #   scripts/e2e-compile.sh [BUILD_DIR]      (default: build)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -116,4 +119,113 @@ sleep 0.3
 gui_key alt+n
 gui_wait_gone "$main" 10 || fail "the editor did not end after the save question"
 ok "exit asks to save and ends"
+
+# ---- Undo, redo and the keyboard ---------------------------------------------
+# Where the 200 x 100 white picture shows in the window: every other place
+# follows from it, whatever sits above the content.
+locate_canvas() {
+  gui_shot "$work/now.png" || fail "screenshot"
+  convert "$work/now.png" ppm:"$work/now.ppm" || fail "screenshot to ppm"
+  read -r canvas_x canvas_y < <(python3 - "$work/now.ppm" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+parts, pos = [], 0
+while len(parts) < 4:  # P6 width height maxval, separated by blanks
+    while data[pos:pos + 1].isspace(): pos += 1
+    start = pos
+    while not data[pos:pos + 1].isspace(): pos += 1
+    parts.append(data[start:pos])
+w, h = int(parts[1]), int(parts[2])
+pix = data[pos + 1:]
+for y in range(h):
+    run = 0
+    for x in range(w):
+        i = 3 * (y * w + x)
+        run = run + 1 if pix[i:i + 3] == b'\xff\xff\xff' else 0
+        if run == 200 and (x + 1 == w or pix[i + 3:i + 6] != b'\xff\xff\xff'):
+            print(x - 199, y); sys.exit(0)
+print(-1, -1)
+PY
+)
+  [[ $canvas_x -ge 0 ]] || fail "the picture is not in sight"
+}
+# The other controls keep their places relative to the picture, which sits
+# at (147, 225) in the window as laid out with no bar above the content.
+shift_x() { echo $(( $1 + canvas_x - 147 )); }
+shift_y() { echo $(( $1 + canvas_y - 225 )); }
+draw_rectangle() {  # x1 y1 x2 y2 (picture pixels) url
+  gui_use_window "$main"
+  gui_click "$(shift_x 78)" "$(shift_y 109)"  # Draw Rectangle
+  sleep 0.3
+  gui_drag $(( canvas_x + $1 )) $(( canvas_y + $2 )) $(( canvas_x + $3 )) $(( canvas_y + $4 )) 6
+  gui_wait_window '^Add hotspot URL$' 10 >/dev/null || fail "URL question for $5"
+  sleep 0.3
+  gui_type "$5"; gui_key Return
+  sleep 0.5
+  gui_use_window "$main"
+}
+leave() {  # the question Exit asks, answered No
+  gui_use_window "$main"; gui_click "$(shift_x "$exit_x")" "$(shift_y "$compile_y")"
+  gui_wait_window "$1" 10 >/dev/null || fail "question on exit: $1"
+  sleep 0.3
+  gui_key alt+n
+  gui_wait_gone "$main" 10 || fail "the editor did not end"
+}
+# Edit, save and leave; the project it started from stays as it was. The
+# tool guides are turned off too.
+printf '[General]\nShow Intro=1\nTool Tips=1\nFormat Prompt=1\n[Colour Options]\nSelected=65535\n' \
+  >"$home/Zonemark.ini"
+HOME=$home gui_run "$work/app2.log" "$exe" --no-splash "$work/my maps/my shop.zon" >/dev/null
+gui_wait_window '^Zonemark' 20 >/dev/null || fail "main window, second start"
+main=$GUI_WIN
+sleep 1
+locate_canvas
+draw_rectangle 120 10 180 40 "a.htm"
+draw_rectangle 130 60 190 90 "b.htm"
+# With no window manager, the keyboard comes back to the window only when asked.
+xdotool windowfocus --sync "$main" || fail "focus the main window"
+sleep 0.3
+gui_key ctrl+z ctrl+z
+sleep 0.3
+gui_key ctrl+y            # a.htm is back, selected, with the pointer tool
+sleep 0.3
+gui_key shift+Right Down  # nudged 10 pixels right, 1 down
+sleep 0.3
+gui_key ctrl+shift+s  # Save As: the project it started from stays as it was
+gui_wait_window '^Save Zonemark File$' 10 >/dev/null || fail "save dialog"
+sleep 0.5
+gui_key ctrl+a; gui_type "$work/my maps/undone.zon"; gui_key Return
+sleep 1
+[[ -f "$work/my maps/undone.zon" ]] || fail "Save As wrote no project"
+leave '^Compile\.\.\.$'  # saved, not compiled
+ok "drawn, undone, redone, nudged and saved"
+# Open what was saved and compile it to a map file.
+HOME=$home gui_run "$work/app3.log" "$exe" --no-splash "$work/my maps/undone.zon" >/dev/null
+gui_wait_window '^Zonemark' 20 >/dev/null || fail "main window, third start"
+main=$GUI_WIN
+sleep 1
+locate_canvas
+gui_click "$(shift_x "$compile_x")" "$(shift_y "$compile_y")"
+gui_wait_window '^Select Format$' 10 >/dev/null || fail "frmFormatChoice 3"
+sleep 0.5
+gui_key alt+s
+sleep 0.3
+gui_key Return
+gui_wait_window '^ImageMap Options$' 10 >/dev/null || fail "frmServerSide 3"
+sleep 0.3
+gui_type "index.htm"; gui_key Return
+gui_wait_window '^Compile to Map File$' 10 >/dev/null || fail "save dialog 3"
+sleep 0.5
+gui_key ctrl+a; gui_type "$work/my maps/undone.map"; gui_key Return
+gui_wait_window '^ImageMap code compiled\.$' 10 >/dev/null || fail "server message 3"
+gui_key Return
+# The drawing starts at the drag's first movement (130,15) and ends at
+# (180,40); the nudge adds (10,1). Everything after the comment lines:
+printf 'default  index.htm\nrectangle  products.htm  10,20 110,70\nrectangle  a.htm  140,16 190,41\n\r\n' \
+  >"$work/expected.map"
+grep -v '^#' "$work/my maps/undone.map" >"$work/undone.body"
+cmp -s "$work/expected.map" "$work/undone.body" ||
+  fail "map file of the saved project: $(od -c "$work/undone.body" | head -20)"
+ok "the saved project compiles to the expected map"
+leave '^Changes not saved\.\.\.$'  # the options dialog changed the document
 echo "e2e: PASS"

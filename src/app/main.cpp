@@ -6,6 +6,7 @@
 #include "app/compile/compile_dialogs_qt.h"
 #include "app/document/document_wiring.h"
 #include "app/document/file_drop.h"
+#include "app/document/undo_wiring.h"
 #include "app/frame/main_window.h"
 #include "app/frame/menu_wiring.h"
 #include "app/frame/startup.h"
@@ -73,12 +74,18 @@ int main(int argc, char** argv) {
   zm::app::MainWindow window(start.settings);
   // Toolbar1, closing through ConfirmExit, timLoad and the command-line project.
   zm::app::DocumentWiring documents(window, command_line.project_path);
+  documents.undo().SetUndoLevels(zm::UndoLevelsFromSetting(
+      zm::ReadSetting(start.location.settings_path, zm::kUndoSection, zm::kUndoLevelsKey)));
   // The parrot, credits, Options, Help, tool guides and the introduction.
   zm::app::GuidanceWiring guidance(window, documents, start.location.settings_path, start.location.default_folder);
   // The menu bar, Open Recent, files dropped on the window and the Regions Panel.
   zm::app::MenuWiring menus(window, documents, start.location.settings_path);
   zm::app::FileDrop drops(window, documents);
   auto* panel = new zm::app::RegionsPanel(window);
+  // A link edited in the panel is one undo step.
+  panel->table().on_committed = [&window](const std::string& label, int region) {
+    window.history().Commit(label, region);
+  };
   // Where the window was when the program last ended, and whether the panel was shown.
   const std::string& ini = start.location.settings_path;
   const zm::SettingRead read_setting = [&ini](const std::string& section, const std::string& key) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
@@ -39,7 +40,37 @@ CanvasBinding::CanvasBinding(CanvasModel& model, const CanvasControls& controls,
   // Only the user's typing goes in; text the model puts in is already stored.
   connect(c_.url_box, &QLineEdit::textEdited, this,
           [this](const QString& text) { model_.StoreRegionUrl(text.toStdString()); });
+  c_.canvas->key_handler = [self = QPointer<CanvasBinding>(this)](const QKeyEvent& e) {
+    return self && self->OnKey(e);
+  };
   Refresh();
+}
+
+bool CanvasBinding::OnKey(const QKeyEvent& event) {
+  using Key = CanvasModel::Key;
+  // Ctrl, Alt and Meta combinations belong to the window's shortcuts.
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  Key key;
+  switch (event.key()) {
+    case Qt::Key_Left: key = Key::kLeft; break;
+    case Qt::Key_Right: key = Key::kRight; break;
+    case Qt::Key_Up: key = Key::kUp; break;
+    case Qt::Key_Down: key = Key::kDown; break;
+    case Qt::Key_Delete: key = Key::kDelete; break;
+    case Qt::Key_Tab: key = Key::kTab; break;
+    case Qt::Key_Backtab: key = Key::kBackTab; break;
+    case Qt::Key_Escape: key = Key::kEscape; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key = Key::kEnter; break;
+    case Qt::Key_Menu: key = Key::kContextMenu; break;
+    case Qt::Key_F10:
+      if (!(event.modifiers() & Qt::ShiftModifier)) return false;
+      key = Key::kContextMenu;
+      break;
+    default:
+      return false;
+  }
+  return model_.KeyPressed(key, ShiftBits(event.modifiers()), ButtonBits(QApplication::mouseButtons()));
 }
 
 CanvasBinding::~CanvasBinding() {

@@ -11,6 +11,7 @@
 #include "core/canvas/canvas_model.h"
 
 class QAbstractButton;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -61,6 +62,8 @@ class CanvasBinding : public QObject {
   void ApplyUrlBox();
   void ApplyPointer();
   void ApplyToolButtons();
+  // A key on the canvas, in the model's terms; true when it acted.
+  bool OnKey(const QKeyEvent& event);
 
   CanvasModel& model_;
   CanvasControls c_;

@@ -1,5 +1,6 @@
 #include "app/canvas/canvas_widget.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -300,6 +301,64 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
   for (std::size_t i : selected_)
     if (outlines_[i].visible && shown.intersects(bounds_[i]))
       for (const QPoint& centre : GripCentres(outlines_[i])) PaintGrip(p, centre, outlines_[i].colour);
+  // The keyboard's place: dots of both colours show on any picture.
+  const QRect ring = hasFocus() ? FocusRingRect() : QRect();
+  if (!ring.isEmpty() && shown.intersects(ring)) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::white, 1));
+    p.drawRect(ring);
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.drawRect(ring);
+  }
+}
+
+// Within the selected outlines' repaint bounds, so it is drawn and wiped
+// with them; outside the grips.
+QRect CanvasWidget::FocusRingRect() const {
+  QRect all;
+  for (std::size_t i : selected_)
+    if (outlines_[i].visible) all |= bounds_[i];
+  return all.isEmpty() ? QRect() : all.adjusted(0, 0, -1, -1);
+}
+
+bool CanvasWidget::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+    // No keyboard trap: these always leave the canvas.
+    if ((tab && (key->modifiers() & Qt::ControlModifier)) || key->key() == Qt::Key_F6) {
+      focusNextPrevChild(!back);
+      return true;
+    }
+    // Tab selects the next region before it would move the focus.
+    if (tab && !(key->modifiers() & Qt::AltModifier) && key_handler && key_handler(*key)) {
+      key->accept();
+      if (const QRect ring = FocusRingRect(); !ring.isEmpty()) emit showArea(ring);
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
+void CanvasWidget::keyPressEvent(QKeyEvent* event) {
+  if (key_handler && key_handler(*event)) {
+    event->accept();
+    if (const QRect ring = FocusRingRect(); !ring.isEmpty()) emit showArea(ring);
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void CanvasWidget::focusInEvent(QFocusEvent* event) {
+  update(FocusRingRect());
+  QWidget::focusInEvent(event);
+}
+
+void CanvasWidget::focusOutEvent(QFocusEvent* event) {
+  update(FocusRingRect());
+  QWidget::focusOutEvent(event);
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,15 @@ class CanvasWidget : public QWidget {
                       const std::vector<CanvasOutline>& appended);
   const std::vector<CanvasOutline>& outlines() const { return outlines_; }
 
+  // Keys pressed on the canvas go here first (Tab and Shift+Tab too); true
+  // when they acted. Others go on: arrows scroll the view, Tab moves the
+  // focus. Ctrl+Tab and F6 always move the focus on (Shift: back).
+  std::function<bool(const QKeyEvent&)> key_handler;
+
+  // The dotted focus ring around the selected outlines (empty when none),
+  // drawn while the canvas has the keyboard focus.
+  QRect FocusRingRect() const;
+
   // The pointer shape by the program's number (see pointer_shapes.h).
   void SetPointerShape(int shape);
   int pointerShape() const { return pointer_shape_; }
@@ -67,8 +77,14 @@ class CanvasWidget : public QWidget {
   void pointerMoved(int buttons, int shift, double x_twips, double y_twips);
   // button: the one released.
   void buttonReleased(int button, int shift, double x_twips, double y_twips);
+  // A key acted on the selection: the view should show this area (pixels).
+  void showArea(const QRect& area);
 
  protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -10,6 +10,7 @@
 #include "app/canvas/canvas_widget.h"
 #include "app/compile/compile_dialogs_qt.h"
 #include "app/compile/qt_clipboard.h"
+#include "app/document/undo_wiring.h"
 #include "app/frame/main_window.h"
 #include "app/image/image_view.h"
 #include "app/image/magick_kit.h"
@@ -56,6 +57,7 @@ class DocumentWiring::View : public zm::DocumentViewPort {
     model.suppress_tool_guide = suppress_guide;
     model.ResetTool(tool);
   }
+  void SelectRegion(int i) override { w_.window_.canvasModel().SelectRegion(i); }
   void ShowDocument(bool enable_delete) override {
     auto& win = w_.window_;
     win.canvas()->show();
@@ -104,6 +106,8 @@ DocumentWiring::DocumentWiring(MainWindow& window, std::string command_line_path
     window_.InstallImageView(image_view);
     image_view->SetCanvas(window_.canvas());
   }
+  // Keys that select or nudge a region bring it into sight.
+  connect(window_.canvas(), &CanvasWidget::showArea, image_view, &ImageView::EnsureVisible);
   connect(kit_, &MagickKit::pictureChanged, window_.canvas(),
           [this](const QImage& picture) { window_.canvas()->SetPicture(picture); });
 
@@ -123,6 +127,8 @@ DocumentWiring::DocumentWiring(MainWindow& window, std::string command_line_path
                                            RealWriters());
   commands_ = std::make_unique<DocumentCommands>(window_.document(), window_.settings(), window_.prompts(),
                                                  *compile_, *files_, *view_);
+
+  undo_ = new UndoWiring(window_, *commands_, *compile_, this);
 
   connect(&window_, &MainWindow::mainToolbarClicked, this, &DocumentWiring::RunMainButton);
   // F1 is the Help button's key; Ctrl+N, Ctrl+O and Ctrl+S belong to the menu bar.

@@ -18,6 +18,7 @@ class MainWindow;
 class MagickKit;
 class QtClipboard;
 class WindowLoadWait;
+class UndoWiring;
 
 class DocumentWiring : public QObject {
   Q_OBJECT
@@ -28,6 +29,8 @@ class DocumentWiring : public QObject {
 
   zm::DocumentCommands& commands() { return *commands_; }
   zm::CompileFlow& compile() { return *compile_; }
+  // Undo and Redo (the window's actionUndo and actionRedo) and the history.
+  UndoWiring& undo() { return *undo_; }
   QTimer* timLoad() { return &tim_load_; }
 
   // Seams for the guidance part: Options (button 5), Help (button 7 and F1)
@@ -65,6 +68,7 @@ class DocumentWiring : public QObject {
   std::unique_ptr<Files> files_;
   std::unique_ptr<zm::CompileFlow> compile_;
   std::unique_ptr<zm::DocumentCommands> commands_;
+  UndoWiring* undo_ = nullptr;
   QTimer tim_load_;
   bool load_started_ = false;
   bool new_image_ready_ = false;

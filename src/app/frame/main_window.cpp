@@ -66,7 +66,11 @@ MainWindow::MainWindow(const zm::Settings& settings, zm::Prompts* prompts, QWidg
     own_prompts_ = std::make_unique<QtPrompts>(this);
     prompts_ = own_prompts_.get();
   }
+  history_ = std::make_unique<zm::DocumentHistory>(document_);
   model_ = std::make_unique<zm::CanvasModel>(document_, settings_, *prompts_);
+  model_->set_history(history_.get());
+  // Half a gesture is never a step: its end commits the whole of it.
+  history_->hold = [model = model_.get()] { return model->GestureActive(); };
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Zonemark"));
   setAccessibleName(QStringLiteral("Zonemark"));

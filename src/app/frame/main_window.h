@@ -17,6 +17,7 @@
 #include "app/frame/menu_bar.h"
 #include "app/frame/svg_picture.h"
 #include "core/canvas/canvas_model.h"
+#include "core/document/document_history.h"
 #include "core/document/region_store.h"
 #include "core/frame/prompts.h"
 #include "core/frame/settings.h"
@@ -45,6 +46,8 @@ class MainWindow : public QMainWindow {
   zm::Document& document() { return document_; }
   zm::Prompts& prompts() { return *prompts_; }
   zm::CanvasModel& canvasModel() { return *model_; }
+  // The undo history of the document's values; the canvas commits to it.
+  zm::DocumentHistory& history() { return *history_; }
   CanvasBinding& canvasBinding() { return *binding_; }
 
   // The menu bar above the layout (File, Edit, View, Help).
@@ -115,6 +118,7 @@ class MainWindow : public QMainWindow {
   zm::Document document_;
   std::unique_ptr<zm::Prompts> own_prompts_;
   zm::Prompts* prompts_ = nullptr;
+  std::unique_ptr<zm::DocumentHistory> history_;
   std::unique_ptr<zm::CanvasModel> model_;
   CanvasBinding* binding_ = nullptr;
 

@@ -11,6 +11,9 @@ QAction* Item(QMenu* menu, const char* name, const QString& text, const QKeySequ
   auto* action = new QAction(text, menu);
   action->setObjectName(QString::fromLatin1(name));
   if (!keys.isEmpty()) action->setShortcut(keys);
+  // Off until the menu wiring says the command can act: an unwired window
+  // leaves its keys (Delete, Ctrl+S...) to the canvas and the toolbars.
+  action->setEnabled(false);
   menu->addAction(action);
   return action;
 }
@@ -96,6 +99,7 @@ MainMenu BuildMainMenu(QMainWindow& window) {
   m.regions_panel = Item(m.view, "actionRegionsPanel", QStringLiteral("&Regions Panel"),
                          QKeySequence(Qt::CTRL | Qt::Key_L));
   m.regions_panel->setCheckable(true);
+  m.regions_panel->setEnabled(true);
 
   m.help = bar->addMenu(QStringLiteral("&Help"));
   m.help->setObjectName(QStringLiteral("menuHelp"));

@@ -114,6 +114,23 @@ void ImageView::Relayout(bool reset) {
   PlaceCanvas();
 }
 
+void ImageView::EnsureVisible(const QRect& pixels) {
+  if (!HasImage() || pixels.isEmpty()) return;
+  auto slide = [](QScrollBar* bar, bool shown, int first, int last, int room) {
+    if (!shown) return;
+    const int from = bar->value() / kTwipsPerPixel;  // first pixel in sight
+    int to = from;
+    if (last >= from + room) to = last - room + 1;
+    if (first < to) to = first;
+    if (to != from) bar->setValue(qBound(bar->minimum(), to * kTwipsPerPixel, bar->maximum()));
+  };
+  // What the frame shows of the canvas: up to the bars.
+  const int room_w = layout_.vert.shown ? vert_->x() : width();
+  const int room_h = layout_.horz.shown ? horz_->y() : height();
+  slide(horz_, layout_.horz.shown, pixels.left(), pixels.right(), room_w);
+  slide(vert_, layout_.vert.shown, pixels.top(), pixels.bottom(), room_h);
+}
+
 void ImageView::PlaceCanvas() {
   if (!canvas_ || !HasImage()) return;
   // Canvas Left = -value of the bar, Top likewise; centred otherwise.

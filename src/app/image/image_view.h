@@ -30,6 +30,10 @@ class ImageView : public QWidget {
   void SetImageSize(QSize pixels);
   bool HasImage() const { return image_size_.isValid(); }
 
+  // Slides the bars, as little as needed, so the canvas area `pixels`
+  // (its top-left corner first, when it is larger than the frame) shows.
+  void EnsureVisible(const QRect& pixels);
+
   QScrollBar* scrollHorz() const { return horz_; }
   QScrollBar* scrollVert() const { return vert_; }
   QWidget* scrollCorner() const { return corner_; }

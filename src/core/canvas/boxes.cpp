@@ -76,6 +76,7 @@ void CanvasModel::FinishDrawing(int kind) {
   }
   gesture_ = Gesture::kIdle;  // only now: the URL question belongs to the drawing
   doc_.not_compiled = true;
+  if (!doc_.cancel_flag) Commit(kind == kKindCircle ? "Draw Circle" : "Draw Rectangle", n, {}, kNoRegion);
 }
 
 void CanvasModel::RectangleStep(bool finish, double x, double y) {
@@ -144,6 +145,7 @@ void CanvasModel::MoveStep(double x, double y) {
   int cur = doc_.current_region;
   if (gesture_ != Gesture::kMoving) {
     if (cur != -1 && RegionAtPoint(x, y) == cur) {
+      dirty_at_gesture_start_ = doc_.image_dirty;
       gesture_ = Gesture::kMoving;
       anchor_x = static_cast<std::int32_t>(Near(x));
       anchor_y = static_cast<std::int32_t>(Near(y));
@@ -153,27 +155,32 @@ void CanvasModel::MoveStep(double x, double y) {
   } else if (Live(cur) && outlines_[cur].loaded) {
     drag_dx_ = Near(x - anchor_x);
     drag_dy_ = Near(y - anchor_y);
-    const OutlineShape& s = outlines_[cur];
-    std::int64_t L = start_left_ + drag_dx_, T = start_top_ + drag_dy_;
-    if (s.kind == kKindRectangle) {
-      std::int64_t R = Near(L + s.Width), B = Near(T + s.Height);
-      if (L < 0) L = 0;
-      if (T < 0) T = 0;
-      if (B > canvas_height_) T = Near(canvas_height_ - s.Height);
-      if (R > canvas_width_) L = Near(canvas_width_ - s.Width);
-      SetOutlineBox(cur, double(L), double(T), s.Width, s.Height);
-      CommitGeometry();
-    } else if (s.kind == kKindCircle) {
-      std::int64_t cx = Near(L + s.Width / 2), cy = Near(T + s.Height / 2);
-      if (cx < 0) cx = 0;
-      if (cy < 0) cy = 0;
-      if (cy > canvas_height_) cy = canvas_height_;
-      if (cx > canvas_width_) cx = canvas_width_;
-      SetOutlineBox(cur, cx - s.Width / 2, cy - s.Height / 2, s.Width, s.Height);
-      CommitGeometry();
-    }
+    MoveBoxTo(cur, start_left_ + drag_dx_, start_top_ + drag_dy_);
   }
   doc_.image_dirty = true;
+}
+
+// The clamps of a move: a rectangle stays inside the image, a circle's
+// centre does.
+void CanvasModel::MoveBoxTo(int cur, std::int64_t L, std::int64_t T) {
+  const OutlineShape& s = outlines_[cur];
+  if (s.kind == kKindRectangle) {
+    std::int64_t R = Near(L + s.Width), B = Near(T + s.Height);
+    if (L < 0) L = 0;
+    if (T < 0) T = 0;
+    if (B > canvas_height_) T = Near(canvas_height_ - s.Height);
+    if (R > canvas_width_) L = Near(canvas_width_ - s.Width);
+    SetOutlineBox(cur, double(L), double(T), s.Width, s.Height);
+    CommitGeometry();
+  } else if (s.kind == kKindCircle) {
+    std::int64_t cx = Near(L + s.Width / 2), cy = Near(T + s.Height / 2);
+    if (cx < 0) cx = 0;
+    if (cy < 0) cy = 0;
+    if (cy > canvas_height_) cy = canvas_height_;
+    if (cx > canvas_width_) cx = canvas_width_;
+    SetOutlineBox(cur, cx - s.Width / 2, cy - s.Height / 2, s.Width, s.Height);
+    CommitGeometry();
+  }
 }
 
 void CanvasModel::BeginResize() {

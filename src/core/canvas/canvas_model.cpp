@@ -42,6 +42,11 @@ void CanvasModel::EndChangeBatch() {
 }
 
 void CanvasModel::Flush() {
+  if (gesture_ != reported_gesture_ || ignore_until_release_ != reported_ignoring_) {
+    reported_gesture_ = gesture_;
+    reported_ignoring_ = ignore_until_release_;
+    if (gesture_changed) gesture_changed();
+  }
   if (pending_.what == 0 && !pending_.whole_canvas) return;
   ChangeInfo info = std::move(pending_);
   pending_ = ChangeInfo{};
@@ -154,6 +159,17 @@ void CanvasModel::UrlBoxSelected(const std::string& text) {
 void CanvasModel::StoreRegionUrl(const std::string& text) {
   Scope scope(*this);
   SetUrlText(text);
+  // Keystrokes on one region make one step, until the selection or the focus changes.
+  const int cur = doc_.current_region;
+  if (Live(cur)) Commit("Change URL", cur, MergeKey{MergeKey::kUrlTyping, cur});
+}
+
+void CanvasModel::Commit(const char* label, int touched, MergeKey merge, int touched_before) {
+  if (history_) history_->Commit(label, touched, merge, touched_before);
+}
+
+void CanvasModel::CloseMerge() {
+  if (history_) history_->CloseMerge();
 }
 
 // ---- set-up -------------------------------------------------------------------
@@ -175,6 +191,7 @@ void CanvasModel::ResetForClearedDocument() {
   if (tool_value != kToolNone) Touch(ChangeInfo::kTool);
   tool_value = kToolNone;
   gesture_ = Gesture::kIdle;
+  ignore_until_release_ = false;
   resize_handle = -1;
   capacity_refused_ = false;
   new_vertices_.fill(VertexPoint{});
@@ -200,6 +217,7 @@ void CanvasModel::SelectTool(int tool) {
     show_tool_guide(tool);
   }
   suppress_tool_guide = false;
+  CloseMerge();
   if (doc_.current_region != -1 && doc_.store.count() != 0) Unhighlight();
   doc_.current_region = -1;
   UrlBoxNoSelection();
@@ -278,6 +296,12 @@ void CanvasModel::CanvasPointerMoved(int buttons, int /*shift*/, double x, doubl
   if (x > canvas_width_) x = canvas_width_;
   if (y > canvas_height_) y = canvas_height_;
 
+  // After Escape the gesture's button is still down: its movements do nothing.
+  if (ignore_until_release_) {
+    if (buttons & kButtonLeft) return;
+    ignore_until_release_ = false;  // the release went elsewhere
+  }
+
   if (buttons == kButtonLeft) {
     switch (tool_value) {
       case kToolSelect: {
@@ -294,6 +318,7 @@ void CanvasModel::CanvasPointerMoved(int buttons, int /*shift*/, double x, doubl
           if (kind == kKindRectangle || kind == kKindCircle) {
             resize_handle = HandleAtPoint(cur, x, y);
             if (resize_handle != -1) {
+              dirty_at_gesture_start_ = doc_.image_dirty;
               gesture_ = Gesture::kResizing;
               BeginResize();
               anchor_x = static_cast<std::int32_t>(Near(x));
@@ -374,6 +399,10 @@ void CanvasModel::CanvasButtonReleased(int button, int /*shift*/, double x, doub
   Scope scope(*this);
   x = Sane(x);
   y = Sane(y);
+  if (button == kButtonLeft && ignore_until_release_) {
+    ignore_until_release_ = false;  // the end of the gesture Escape ended
+    return;
+  }
   if (button == kButtonLeft) {
     capacity_refused_ = false;
     switch (tool_value) {
@@ -381,9 +410,12 @@ void CanvasModel::CanvasButtonReleased(int button, int /*shift*/, double x, doub
         if (gesture_ == Gesture::kPolygonDrag) {
           FinishPolygonDrag();
           gesture_ = Gesture::kIdle;
+          Commit("Move Region", doc_.current_region);
         } else if (gesture_ == Gesture::kMoving || gesture_ == Gesture::kResizing) {
+          const bool moved = gesture_ == Gesture::kMoving;
           CommitGeometry();
           gesture_ = Gesture::kIdle;
+          Commit(moved ? "Move Region" : "Resize Region", doc_.current_region);
         } else {
           ClickSelect(x, y);
         }

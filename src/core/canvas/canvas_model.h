@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/canvas/hit_shape.h"
+#include "core/document/document_history.h"
 #include "core/document/region_store.h"
 #include "core/frame/prompts.h"
 #include "core/frame/settings.h"
@@ -117,6 +118,12 @@ class CanvasModel {
   std::function<void(int topic)> show_tool_guide;
   // The five toolbars' enabled state changed (see toolbars_enabled()).
   std::function<void()> toolbars_changed;
+  // The gesture changed (see gesture() and ignoring_gesture()); reported
+  // when the operation ends.
+  std::function<void()> gesture_changed;
+
+  // The history every completed change of values is committed to (none: not kept).
+  void set_history(DocumentHistory* history) { history_ = history; }
 
   // ---- set-up by image loading and document commands ------------------------
   void SetCanvasSize(int width_twips, int height_twips);
@@ -160,6 +167,8 @@ class CanvasModel {
   void DeleteRegion();
 
   // ---- selection ------------------------------------------------------------
+  // Drops the selection as a click on an empty spot would.
+  void Deselect();
   void HighlightRegion(int n);
   void Unhighlight();
   // Selects region n as a click on it would (-1: nothing), with the select
@@ -221,6 +230,27 @@ class CanvasModel {
   bool moving_region() const { return gesture_ == Gesture::kMoving; }
   bool sizing_region() const { return gesture_ == Gesture::kResizing; }
   bool moving_polygon() const { return gesture_ == Gesture::kPolygonDrag; }
+  // ---- keyboard -----------------------------------------------------------------
+  enum class Key { kLeft, kRight, kUp, kDown, kDelete, kTab, kBackTab, kEscape, kEnter, kContextMenu };
+  // A key pressed on the canvas; `shift` and `buttons` as the pointer events
+  // carry them (the buttons held now). With the select tool and no gesture:
+  // arrows nudge the selected region 1 pixel (Shift: 10) with a drag's
+  // clamps, Delete deletes it (the delete button's handler), Tab and
+  // Shift+Tab select the next and previous region (wrapping), Enter and the
+  // menu key open its properties. Escape ends any gesture: a polygon being
+  // entered is dropped as a cancelled URL question drops it, a drawing drag
+  // loses its outline, a move, resize or polygon drag puts the region back;
+  // the rest of a mouse gesture is then ignored until the button is
+  // released. Escape with no gesture deselects. True when the key acted;
+  // otherwise it is the window's (focus moves on, the view scrolls).
+  bool KeyPressed(Key key, int shift, int buttons);
+  // Ctrl+Z while a polygon is entered: takes back the last vertex placed;
+  // with only the first one placed the polygon is dropped. False when no
+  // polygon is being entered.
+  bool UndoPolygonVertex();
+  // After Escape, until the left button is released.
+  bool ignoring_gesture() const { return ignore_until_release_; }
+
   // Ends whatever gesture is under way as if it had never started (the
   // window closes mid-gesture): a shape being drawn or a polygon being
   // entered is dropped, a moved, resized or dragged region goes back to
@@ -276,8 +306,6 @@ class CanvasModel {
 
   // selection
   void ClickSelect(double x, double y);
-  // frmRightClickInfo for live region n (already selected).
-  void RegionProperties(int n);
   void ShowSelected(int n, int colour_polygon);
   void TearDown(int i);
 
@@ -300,7 +328,18 @@ class CanvasModel {
   void DragPolygonStep(double x, double y);
   void FinishPolygonDrag();
   void RightClickInfo(double x, double y);
+  // The properties dialog for region hit (-1: the imagemap's alone).
+  void RegionProperties(int hit);
   bool Live(int i) const { return doc_.store.IsLive(i); }
+
+  // keyboard and history
+  void MoveBoxTo(int cur, std::int64_t left, std::int64_t top);
+  bool Nudge(std::int64_t dx, std::int64_t dy);
+  bool NudgePolygon(int cur, std::int64_t dx, std::int64_t dy);
+  bool SelectNeighbour(int step);
+  bool EscapeGesture(int buttons);
+  void Commit(const char* label, int touched, MergeKey merge = {}, int touched_before = kSameRegion);
+  void CloseMerge();
 
   Document& doc_;
   Settings& settings_;
@@ -330,6 +369,12 @@ class CanvasModel {
     std::int64_t x1, y1, x2, y2;
   };
   std::vector<SavedSide> drag_sides_;
+
+  bool ignore_until_release_ = false;  // Escape ended the gesture; the button is still down
+  bool dirty_at_gesture_start_ = false;
+  Gesture reported_gesture_ = Gesture::kIdle;
+  bool reported_ignoring_ = false;
+  DocumentHistory* history_ = nullptr;
 
   // change accumulation
   int scope_depth_ = 0;

@@ -25,6 +25,7 @@ void CanvasModel::BringToFront() {
   doc_.current_region = 1;
   HighlightRegion(1);
   doc_.image_dirty = true;  // the saved order changed
+  Commit("Bring to Front", 1, {}, c);
 }
 
 void CanvasModel::SendToBack() {
@@ -45,6 +46,7 @@ void CanvasModel::SendToBack() {
   doc_.current_region = n;
   HighlightRegion(n);
   doc_.image_dirty = true;  // the saved order changed
+  Commit("Send to Back", n, {}, c);
 }
 
 void CanvasModel::DeleteRegion() {
@@ -70,6 +72,7 @@ void CanvasModel::DeleteRegion() {
   doc_.current_region = -1;
   UrlBoxNoSelection();
   doc_.image_dirty = true;  // the saved regions changed
+  Commit("Delete Region", kNoRegion, {}, c);
 }
 
 }  // namespace zm

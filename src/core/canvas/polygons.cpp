@@ -93,6 +93,7 @@ void CanvasModel::FinishPolygon(double x, double y) {
   gesture_ = Gesture::kIdle;
   doc_.not_compiled = true;
   SetToolbarsEnabled(true);
+  if (!doc_.cancel_flag) Commit("Draw Polygon", i, {}, kNoRegion);
 }
 
 void CanvasModel::DiscardPolygonInProgress() {
@@ -171,6 +172,7 @@ void CanvasModel::DragPolygonStep(double x, double y) {
       if (!s) continue;
       drag_sides_.push_back({Near(s->x1), Near(s->y1), Near(s->x2), Near(s->y2)});
     }
+    dirty_at_gesture_start_ = doc_.image_dirty;
     anchor_x = static_cast<std::int32_t>(Near(x));
     anchor_y = static_cast<std::int32_t>(Near(y));
     drag_dx_ = drag_dy_ = 0;

@@ -69,6 +69,7 @@ void CanvasModel::HighlightRegion(int n) {
 }
 
 void CanvasModel::ClickSelect(double x, double y) {
+  CloseMerge();
   if (doc_.current_region != -1) Unhighlight();
   doc_.current_region = RegionAtPoint(x, y);
   if (doc_.current_region != -1) {
@@ -88,6 +89,7 @@ bool CanvasModel::SelectRegion(int n) {
     suppress_tool_guide = true;
     SelectTool(kToolSelect);
   }
+  CloseMerge();
   if (n == doc_.current_region) return true;
   if (doc_.current_region != -1) Unhighlight();
   doc_.current_region = n;
@@ -129,32 +131,48 @@ void CanvasModel::UpdateColours() {
   }
 }
 
+void CanvasModel::Deselect() {
+  Scope scope(*this);
+  CloseMerge();
+  if (doc_.current_region != -1) Unhighlight();
+  doc_.current_region = -1;
+  if (doc_.image_loaded) UrlBoxNoSelection();
+  ClearSizeReadout();
+  ClearPointReadout();
+}
+
 void CanvasModel::RightClickInfo(double x, double y) {
   int hit = RegionAtPoint(x, y);
+  if (hit != -1) ClickSelect(x, y);
+  RegionProperties(hit);
+}
+
+void CanvasModel::RegionProperties(int hit) {
   if (hit != -1) {
-    ClickSelect(x, y);
-    RegionProperties(hit);
+    doc_.region_URL = doc_.store.region(hit).url;
+    doc_.region_target = doc_.store.region(hit).target;
+    RightClickInfoModel dialog(doc_, settings_, hit);
+    Flush();
+    prompts_.RunDialog(dialog);
+    if (dialog.outcome() != RightClickInfoModel::Outcome::Ok) doc_.cancel_flag = true;
+    if (!doc_.cancel_flag && Live(hit)) {
+      doc_.store.region(hit).url = doc_.region_URL;
+      doc_.store.region(hit).target = doc_.region_target;
+      // The box shows the new URL at once, so the next keystroke cannot
+      // write the old one back.
+      if (hit == doc_.current_region) SetUrlText(doc_.region_URL);
+    }
   } else {
     RightClickInfoModel dialog(doc_, settings_, -1);
     Flush();
     prompts_.RunDialog(dialog);
     if (dialog.outcome() != RightClickInfoModel::Outcome::Ok) doc_.cancel_flag = true;
   }
-}
-
-void CanvasModel::RegionProperties(int n) {
-  doc_.region_URL = doc_.store.region(n).url;
-  doc_.region_target = doc_.store.region(n).target;
-  RightClickInfoModel dialog(doc_, settings_, n);
-  Flush();
-  prompts_.RunDialog(dialog);
-  if (dialog.outcome() != RightClickInfoModel::Outcome::Ok) doc_.cancel_flag = true;
-  if (!doc_.cancel_flag && Live(n)) {
-    doc_.store.region(n).url = doc_.region_URL;
-    doc_.store.region(n).target = doc_.region_target;
-    // The box shows the new URL at once, so the next keystroke cannot
-    // write the old one back.
-    if (n == doc_.current_region) SetUrlText(doc_.region_URL);
+  if (!doc_.cancel_flag) {
+    if (Live(hit))
+      Commit("Region Properties", hit);
+    else
+      Commit("Map Properties", kNoRegion);
   }
 }
 
@@ -166,6 +184,7 @@ void CanvasModel::BrowseForUrl() {
   auto chosen = prompts_.FileDialog(LinkedPageDialog(""));
   if (!chosen || chosen->file_name.empty()) return;
   SetUrlText(FileUrlFromDialog(chosen->file_name, chosen->file_title));
+  Commit("Change URL", doc_.current_region);
 }
 
 }  // namespace zm

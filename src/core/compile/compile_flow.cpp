@@ -28,6 +28,7 @@ bool RefuseControlCharacters(const Document& doc, CompiledInto into, Prompts& pr
                               MessageIcon::Exclamation));
   return true;
 }
+constexpr const char* kOptionsStep = "Compile Options";
 
 // Map files go through the program's atomic writer: an existing file is
 // replaced whole or left as it was.
@@ -88,6 +89,7 @@ bool CompileFlow::CompileClientSide() {
     return false;
   }
   dialog.Store(doc_);
+  if (history_) history_->Commit(kOptionsStep);
   if (RefuseControlCharacters(doc_, CompiledInto::Html, prompts_)) {
     doc_.cancel_flag = true;
     return false;
@@ -107,6 +109,7 @@ bool CompileFlow::CompileServerSide() {
     return false;
   }
   dialog.Store(doc_);
+  if (history_) history_->Commit(kOptionsStep);
   if (RefuseControlCharacters(doc_, CompiledInto::MapFile, prompts_)) {
     doc_.cancel_flag = true;
     return false;
@@ -158,6 +161,7 @@ bool CompileFlow::CompileServerSide() {
                            "The imagemap file " + chosen->file_title + " has been generated successfully.",
                        MessageIcon::Information));
   doc_.not_compiled = false;
+  if (history_) history_->MarkCompiled();
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/document/document_history.h"
 #include "core/document/region_store.h"
 #include "core/frame/clipboard.h"
 #include "core/frame/prompts.h"
@@ -45,6 +46,10 @@ class CompileFlow {
   // Format of the compile in progress or of the last one (0 client, 1 server).
   int imgmap_format() const { return imgmap_format_; }
 
+  // The history the option dialogs' OK commits to and a written map file
+  // marks (none: not kept).
+  void set_history(DocumentHistory* history) { history_ = history; }
+
   // Replaces the map file writer (tests use it to simulate a full disk).
   void set_file_writer(std::function<FileWriteOutcome(const std::string&, const std::string&)> w) {
     write_file_ = std::move(w);
@@ -61,6 +66,7 @@ class CompileFlow {
   CompileWriters writers_;
   std::function<FileWriteOutcome(const std::string&, const std::string&)> write_file_;
   int imgmap_format_ = 0;
+  DocumentHistory* history_ = nullptr;
 };
 
 }  // namespace zm

@@ -40,10 +40,15 @@ void DocumentCommands::ClearDocument() {
   doc_.ClearDocumentData();
   doc_.props.script_path = script_path;
   project_path_.clear();
+  DocumentReplaced();
 }
 
 void DocumentCommands::Remember(const std::string& path) {
   if (recent_) recent_->Add(path);
+}
+
+void DocumentCommands::DocumentReplaced() {
+  if (history_) history_->Reset();
 }
 
 std::optional<MessageAnswer> DocumentCommands::OfferSave() {
@@ -92,6 +97,7 @@ bool DocumentCommands::WriteTo(const std::string& path, const std::string& file_
   doc_.image_dirty = false;
   project_path_ = path;
   Remember(path);
+  if (history_) history_->MarkSaved();
   return true;
 }
 
@@ -118,6 +124,7 @@ void DocumentCommands::Create(const std::string* chosen_image) {
   view_.SetCaption("Zonemark");
   view_.ShowDocument(true);
   view_.ResetTool(1, true);
+  DocumentReplaced();
 }
 
 void DocumentCommands::ReportNotValid(const std::string& reason) {
@@ -206,10 +213,11 @@ void DocumentCommands::OpenChosen(const std::string& path, const std::string& fi
   ClearDocument();
   // A file whose end item is wrong is shown as far as it was read.
   TakeContent(*opening);
-  if (!RebuildDocumentView()) return;
+  if (!RebuildDocumentView()) return DocumentReplaced();
   view_.ShowDocument(doc_.store.count() != 0);
   doc_.image_loaded = true;
   view_.ResetTool(1, true);
+  DocumentReplaced();
   if (opening->not_converted.empty()) {
     doc_.project_file_name = file_title;
     view_.SetCaption("Zonemark - " + file_title);
@@ -232,13 +240,14 @@ void DocumentCommands::OpenProjectFile(const std::string& path) {
     return;
   }
   TakeContent(*opening);
-  if (!RebuildDocumentView()) return;
+  if (!RebuildDocumentView()) return DocumentReplaced();
   view_.ShowDocument(doc_.store.count() != 0);
   doc_.image_loaded = true;
   view_.ResetTool(1, true);
   // The caption and project name stay; Save (Ctrl+S) still knows the file.
   if (opening->not_converted.empty()) project_path_ = path;
   Remember(path);
+  DocumentReplaced();
 }
 
 bool DocumentCommands::RebuildDocumentView() {
@@ -294,6 +303,29 @@ void DocumentCommands::ShowRegions() {
   }
   doc_.current_region = -1;
   view_.EndDisplayBatch();
+}
+
+bool DocumentCommands::UndoCommand() { return RestoreStep(false); }
+bool DocumentCommands::RedoCommand() { return RestoreStep(true); }
+
+bool DocumentCommands::RestoreStep(bool redo) {
+  if (!history_ || !doc_.image_loaded) return false;
+  if (redo ? !history_->CanRedo() : !history_->CanUndo()) return false;
+  view_.BeginDisplayBatch();
+  view_.ClearRegionDisplays();
+  int select = kNoRegion;
+  if (redo)
+    history_->Redo(&select);
+  else
+    history_->Undo(&select);
+  ShowRegions();
+  view_.ResetTool(1, true);
+  if (select != kNoRegion) view_.SelectRegion(select);
+  view_.EndDisplayBatch();
+  // Selecting writes the region's URL back through the URL box: the flags
+  // come last, from the values alone.
+  history_->ApplyFlags();
+  return true;
 }
 
 bool DocumentCommands::ConfirmExit() {

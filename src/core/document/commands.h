@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/compile/compile_flow.h"
+#include "core/document/document_history.h"
 #include "core/document/project_file.h"
 #include "core/document/region_store.h"
 #include "core/frame/prompts.h"
@@ -88,6 +89,8 @@ class DocumentViewPort {
   virtual void EndDisplayBatch() {}
   // Suppresses the tool guide once and selects the tool.
   virtual void ResetTool(int tool, bool suppress_guide) = 0;
+  // Selects live region i as a click on it would (the select tool is current).
+  virtual void SelectRegion(int /*i*/) {}
   // Shows the canvas and enables the region toolbars; tlbDelete only when
   // `enable_delete` (otherwise it keeps its state).
   virtual void ShowDocument(bool enable_delete) = 0;
@@ -141,6 +144,15 @@ class DocumentCommands {
   // part of the document).
   void ClearDocument();
 
+  // The history that Create, Open and Save keep up to date (none: not kept).
+  void set_history(DocumentHistory* history) { history_ = history; }
+  // Undo and Redo: the earlier (later) values go in place of the displays,
+  // which are rebuilt as after loading a project; the select tool is chosen
+  // and the region the step touched selected; then the flags follow the
+  // values. The caller makes sure no gesture is under way. False when
+  // there was nothing to do.
+  bool UndoCommand();
+  bool RedoCommand();
  private:
   // Identifies and reads the file; nullopt (after the reports) when it is
   // not valid.
@@ -155,6 +167,9 @@ class DocumentCommands {
   bool WriteTo(const std::string& path, const std::string& file_title);
   void Remember(const std::string& path);
   void ReportNotValid(const std::string& reason = {});
+  // The document was replaced (or emptied): the history starts again.
+  void DocumentReplaced();
+  bool RestoreStep(bool redo);
   void ReportNotConverted(const std::string& path, const std::string& reason);
 
   Document& doc_;
@@ -163,6 +178,7 @@ class DocumentCommands {
   CompileFlow& compile_;
   ProjectFilePort& files_;
   DocumentViewPort& view_;
+  DocumentHistory* history_ = nullptr;
   bool last_save_failed_ = false;
   bool last_save_cancelled_ = false;
   // The image name the missing-image message gives (empty: the file title).

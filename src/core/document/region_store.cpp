@@ -67,6 +67,19 @@ void RegionStore::Clear() {
   for (auto& o : outlines_) o = PolygonOutline{};
 }
 
+bool RegionStore::SetSlot(int index, const RegionRecord& record, const PolygonOutline& outline) {
+  if (index < 0 || index > kMaxRegions) return false;
+  regions_[index] = record;
+  outlines_[index] = outline;
+  return true;
+}
+
+bool RegionStore::SetCount(int count) {
+  if (count < 0 || count > kMaxRegions) return false;
+  region_count_ = count;
+  return true;
+}
+
 void Document::ClearDocumentData() {
   store.Clear();
   current_region = -1;

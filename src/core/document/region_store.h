@@ -97,6 +97,10 @@ class RegionStore {
   bool MoveToBack(int index);
   // Every slot back to its cleared state (kind, box -1; last_vertex 0).
   void Clear();
+  // Restoring an earlier state: any slot 0..100 (stale ones too) and the
+  // count. False for an index or count out of range.
+  bool SetSlot(int index, const RegionRecord& record, const PolygonOutline& outline);
+  bool SetCount(int count);
 
  private:
   std::array<RegionRecord, kMaxRegions + 1> regions_;

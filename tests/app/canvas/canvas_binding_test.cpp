@@ -257,7 +257,11 @@ void CanvasBindingTest::cachedPaintMatchesAFreshPaintAfterEdits() {
     fresh.SetPicture(picture);
     fresh.SetOutlines(zm::app::CanvasBinding::OutlinesOf(w_->canvasModel()));
     const QImage want = fresh.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The focus ring is drawn over the picture, not composed into it.
+    const bool focused = canvas->hasFocus();
+    canvas->clearFocus();
     const QImage got = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (focused) canvas->setFocus();
     QVERIFY2(got == want, step);
   };
   DrawRectangle(QPoint(20, 30), QPoint(80, 70), "a.html");

@@ -60,6 +60,7 @@ class CanvasWidgetTest : public QObject {
   void selectedOutlineShowsGrips_data();
   void selectedOutlineShowsGrips();
   void selectedOutlineMovesOverTheCachedOthers();
+  void focusRingFollowsTheKeyboardFocus();
   void updateChangesAndAppendsInPlace();
   void pointerShapes_data();
   void pointerShapes();
@@ -302,6 +303,7 @@ void CanvasWidgetTest::selectedOutlineMovesOverTheCachedOthers() {
     QTRY_VERIFY(!canvas.painted.isEmpty());
     QVERIFY(canvas.painted.boundingRect().width() < 80);
   }
+  canvas.clearFocus();  // the focus ring is drawn over the picture, not composed into it
   const QImage image = Grab(canvas);
   QCOMPARE(image.pixelColor(100, 125), QColor(Qt::white));  // where it was
   QCOMPARE(image.pixelColor(150, 125), QColor(255, 255, 0));  // where it is
@@ -310,6 +312,38 @@ void CanvasWidgetTest::selectedOutlineMovesOverTheCachedOthers() {
   fresh.SetPicture(White(300, 300));
   fresh.SetOutlines(outlines);
   QCOMPARE(image, Grab(fresh));
+}
+
+// Dots around the selected outline, outside its grips, only while the
+// canvas has the keyboard focus; they go with the focus and the selection.
+void CanvasWidgetTest::focusRingFollowsTheKeyboardFocus() {
+  CanvasWidget canvas;
+  canvas.SetPicture(White(200, 200));
+  std::vector<CanvasOutline> outlines = {Box(CanvasOutline::Kind::Rectangle, 50, 50, 60, 40, 0)};
+  outlines[0].selected = true;
+  canvas.SetOutlines(outlines);
+  canvas.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+  canvas.activateWindow();
+  canvas.setFocus();
+  QTRY_VERIFY(canvas.hasFocus());
+  const QRect ring = canvas.FocusRingRect();
+  QVERIFY(ring.contains(QRect(50 - 4, 50 - 4, 60 + 8, 40 + 8)));  // beyond the grips
+  auto dots = [&](const QImage& image) {
+    int black = 0;
+    for (int x = ring.left(); x <= ring.right(); ++x) black += image.pixelColor(x, ring.top()) == QColor(Qt::black);
+    return black;
+  };
+  const QImage focused = Grab(canvas);
+  QVERIFY(dots(focused) > ring.width() / 4);
+  QVERIFY(dots(focused) < ring.width());  // dotted, not solid
+  canvas.clearFocus();
+  QCOMPARE(dots(Grab(canvas)), 0);
+  canvas.setFocus();
+  outlines[0].selected = false;
+  canvas.SetOutlines(outlines);
+  QVERIFY(canvas.FocusRingRect().isEmpty());
+  QCOMPARE(dots(Grab(canvas)), 0);
 }
 
 void CanvasWidgetTest::updateChangesAndAppendsInPlace() {

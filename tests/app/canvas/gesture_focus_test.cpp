@@ -122,8 +122,12 @@ void GestureFocusTest::clickingARegionLeavesTheUrlBoxAlone() {
   QVERIFY(w_->urlBox()->isEnabled());
   QCOMPARE(QApplication::focusWidget(), w_->canvas());
   QVERIFY(!w_->urlBox()->hasFocus());
+  // Delete asks to delete the region (answered No); the arrow nudges it.
+  prompts_.AnswerMessage(zm::MessageAnswer::No);
   for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Left, Qt::Key_X})
     QTest::keyClick(QApplication::focusWidget(), key);
+  QVERIFY(prompts_.Exhausted());
+  QCOMPARE(w_->document().store.count(), 1);
   QCOMPARE(w_->document().store.region(1).url, std::string("a.html"));
   QCOMPARE(w_->urlBox()->text(), QStringLiteral("a.html"));
   // Selecting another way round (empty canvas, then the region again) keeps it so.
@@ -137,10 +141,16 @@ void GestureFocusTest::urlBoxTakesFocusOnlyWhenAskedFor() {
   DrawRectangle(QPoint(20, 30), QPoint(80, 70), "a.html");
   QTest::mouseClick(w_->toolButton(1), Qt::LeftButton);
   QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(50, 50));
-  // Tab from the canvas reaches the URL box.
-  bool reached = false;
+  // Tab selects the next region on the canvas; Ctrl+Tab leaves it, and Tab
+  // from there reaches the URL box.
+  QTest::keyClick(w_->canvas(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), w_->canvas());
+  QTest::keyClick(w_->canvas(), Qt::Key_Tab, Qt::ControlModifier);
+  QVERIFY(QApplication::focusWidget() != w_->canvas());
+  bool reached = w_->urlBox()->hasFocus();
   for (int i = 0; i < 40 && !reached; ++i) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* at = QApplication::focusWidget();
+    QTest::keyClick(at, Qt::Key_Tab, at == w_->canvas() ? Qt::ControlModifier : Qt::NoModifier);
     reached = w_->urlBox()->hasFocus();
   }
   QVERIFY(reached);

@@ -14,6 +14,7 @@
 #include "core/compile/client_writer.h"
 #include "core/compile/map_writer.h"
 #include "core/document/project_file.h"
+#include "core/document/project_trailer.h"
 #include "core/frame/paths.h"
 
 namespace zm::cli {
@@ -85,6 +86,7 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
     err << kProgram << ": '" << o.project << "' is not a valid Zonemark project: " << project.problem << ".\n";
     return kExitFailure;
   }
+  if (project.texts_dropped) Warn(err, kStaleTextsNotice);
   if (project.verdict == ProjectVerdict::WrongEndItem) {
     Warn(err, "'" + o.project + "' does not end as a Zonemark file should; compiling the " +
                   std::to_string(project.document.store.count()) + " region(s) read.");

@@ -31,6 +31,7 @@ class DocumentWiring::Files : public zm::ProjectFilePort {
     o.not_converted = id.not_converted;
     o.content = std::move(id.project.document);
     o.image_name = id.project.image_name;
+    o.texts_dropped = id.project.texts_dropped;
     return o;
   }
   WriteResult Write(const std::string& path, const Document& doc) override {

@@ -1,5 +1,6 @@
 #include "core/document/commands.h"
 
+#include "core/document/project_trailer.h"
 #include "core/frame/paths.h"
 
 namespace zm {
@@ -108,6 +109,9 @@ std::optional<ProjectFilePort::Opening> DocumentCommands::OpenPath(const std::st
     return std::nullopt;
   }
   if (!opening.not_converted.empty()) ReportNotConverted(path, opening.not_converted);
+  if (opening.texts_dropped) {
+    prompts_.Message(MakeMessage("Opening Zonemark file.", kStaleTextsNotice, MessageIcon::Exclamation));
+  }
   return opening;
 }
 
@@ -119,6 +123,7 @@ void DocumentCommands::TakeContent(const ProjectFilePort::Opening& opening) {
   if (doc_.image_path.empty() || !view_.FileExists(doc_.image_path)) return;
   doc_.props.default_URL = src.props.default_URL;
   doc_.props.map_name = src.props.map_name;
+  doc_.extension_keys = src.extension_keys;
   for (int i = 1; i <= src.store.count(); ++i) doc_.store.Append(src.store.region(i), src.store.outline(i));
 }
 

@@ -28,6 +28,8 @@ class ProjectFilePort {
     Document content;
     // The image as looked for, for the missing-image message ("pics/shop.gif").
     std::string image_name;
+    // Region texts written for other records were dropped (kStaleTextsNotice).
+    bool texts_dropped = false;
   };
   struct WriteResult {
     bool ok = false;

@@ -1,7 +1,10 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
+
+#include "core/image/image_size.h"
 
 namespace zm::cli {
 namespace {
@@ -11,7 +14,7 @@ struct StringOption {
   std::optional<std::string> CliOptions::*field;
 };
 
-constexpr std::array<StringOption, 10> kStringOptions = {{
+constexpr std::array<StringOption, 11> kStringOptions = {{
     {"--output", &CliOptions::output},
     {"--map-name", &CliOptions::map_name},
     {"--default-url", &CliOptions::default_url},
@@ -22,15 +25,49 @@ constexpr std::array<StringOption, 10> kStringOptions = {{
     {"--hspace", &CliOptions::hspace},
     {"--vspace", &CliOptions::vspace},
     {"--align", &CliOptions::align},
+    {"--image-size", &CliOptions::image_size},
+}};
+
+struct FlagOption {
+  const char* name;
+  bool CliOptions::*field;
+};
+
+constexpr std::array<FlagOption, 4> kFlagOptions = {{
+    {"--help", &CliOptions::help},
+    {"--version", &CliOptions::version},
+    {"--lint", &CliOptions::lint},
+    {"--strict", &CliOptions::strict},
+}};
+
+struct FormatName {
+  const char* name;
+  OutputFormat format;
+};
+
+constexpr std::array<FormatName, 6> kFormats = {{
+    {"client", OutputFormat::Client},
+    {"ncsa", OutputFormat::Ncsa},
+    {"cern", OutputFormat::Cern},
+    {"apache", OutputFormat::Apache},
+    {"anchor", OutputFormat::Anchor},
+    {"html5", OutputFormat::Html5},
 }};
 
 std::optional<OutputFormat> FormatNamed(const std::string& name) {
-  if (name == "client") return OutputFormat::Client;
-  if (name == "ncsa") return OutputFormat::Ncsa;
-  if (name == "cern") return OutputFormat::Cern;
-  if (name == "apache") return OutputFormat::Apache;
-  if (name == "anchor") return OutputFormat::Anchor;
+  for (const FormatName& f : kFormats)
+    if (name == f.name) return f.format;
   return std::nullopt;
+}
+
+// "client, ncsa, cern, apache, anchor or html5"
+std::string FormatList(const char* last_separator) {
+  std::string s;
+  for (std::size_t i = 0; i < kFormats.size(); ++i) {
+    if (i > 0) s += i + 1 == kFormats.size() ? last_separator : ", ";
+    s += kFormats[i].name;
+  }
+  return s;
 }
 
 ParseResult Fail(std::string error) { return ParseResult{std::nullopt, std::move(error)}; }
@@ -38,10 +75,11 @@ ParseResult Fail(std::string error) { return ParseResult{std::nullopt, std::move
 }  // namespace
 
 std::string UsageLine() {
-  return "Usage: zonemark-compile [--format client|ncsa|cern|apache|anchor] [-o FILE] [--map-name NAME]\n"
-         "                        [--default-url URL] [--script-path PATH] [--map-file-title NAME]\n"
-         "                        [--alt TEXT] [--border N] [--hspace N] [--vspace N] [--align WORD]\n"
-         "                        PROJECT.zon\n";
+  return "Usage: zonemark-compile [--format " + FormatList("|") + "] [-o FILE]\n" +
+         "                        [--map-name NAME] [--default-url URL] [--script-path PATH]\n"
+         "                        [--map-file-title NAME] [--alt TEXT] [--border N] [--hspace N]\n"
+         "                        [--vspace N] [--align WORD] [--image-size WxH] PROJECT.zon\n"
+         "       zonemark-compile --lint [--strict] [options] PROJECT.zon\n";
 }
 
 std::string HelpText() {
@@ -53,7 +91,10 @@ std::string HelpText() {
          "  --format FORMAT       client (default): IMG tag and MAP block for the page;\n"
          "                        ncsa, cern: server map file; apache: a map file that\n"
          "                        Apache httpd's mod_imagemap reads; anchor: the HTML\n"
-         "                        anchor for a server map file\n"
+         "                        anchor for a server map file; html5: img and map\n"
+         "                        elements for an HTML5 page (UTF-8), with each region's\n"
+         "                        alternative text and the checker's findings on\n"
+         "                        standard error\n"
          "  -o, --output FILE     write to FILE (replaced whole) instead of standard output\n"
          "  --map-name NAME       map name (default: the project's)\n"
          "  --default-url URL     URL outside every region (default: the project's)\n"
@@ -62,13 +103,19 @@ std::string HelpText() {
          "  --alt TEXT, --border N, --hspace N, --vspace N, --align WORD\n"
          "                        image tag attributes; an empty value leaves one out\n"
          "                        (an empty border gives BORDER=0)\n"
+         "  --image-size WxH      the image's size in pixels for html5 and --lint (default:\n"
+         "                        read from the image beside the project)\n"
+         "  --lint                check the imagemap instead: one line per finding on\n"
+         "                        standard output, '{file}: region {n} ({kind}): {severity}\n"
+         "                        {code}: {message}'\n"
+         "  --strict              with --lint, warnings fail the check as errors do\n"
          "  --help                show this help and exit\n"
          "  --version             show the version and exit\n"
          "\n"
          "Every long option takes its value as the next argument or after '=';\n"
          "'--' ends the options. Output is Windows-1252 text with the editor's line ends.\n"
          "Exit status: 0 success; 1 the project cannot be read or the output cannot be\n"
-         "written; 2 bad arguments.\n";
+         "written; 2 bad arguments; 3 --lint found errors (or warnings, with --strict).\n";
 }
 
 ParseResult ParseArguments(const std::vector<std::string>& args) {
@@ -87,12 +134,10 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
       options_done = true;
       continue;
     }
-    if (a == "--help") {
-      o.help = true;
-      continue;
-    }
-    if (a == "--version") {
-      o.version = true;
+    if (auto flag = std::find_if(kFlagOptions.begin(), kFlagOptions.end(),
+                                 [&a](const FlagOption& f) { return a == f.name; });
+        flag != kFlagOptions.end()) {
+      o.*flag->field = true;
       continue;
     }
     // -o FILE and -oFILE.
@@ -122,7 +167,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     if (name == "--format") {
       if (!take_value()) return Fail("option '--format' needs a value");
       std::optional<OutputFormat> f = FormatNamed(value);
-      if (!f) return Fail("unknown format '" + value + "' (use client, ncsa, cern, apache or anchor)");
+      if (!f) return Fail("unknown format '" + value + "' (use " + FormatList(" or ") + ")");
       o.format = *f;
       continue;
     }
@@ -135,13 +180,17 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
       break;
     }
     if (!known) {
-      if ((name == "--help" || name == "--version") && has_value) {
-        return Fail("option '" + name + "' takes no value");
-      }
+      const bool flag = std::any_of(kFlagOptions.begin(), kFlagOptions.end(),
+                                    [&name](const FlagOption& f) { return name == f.name; });
+      if (flag && has_value) return Fail("option '" + name + "' takes no value");
       return Fail("unknown option '" + a + "'");
     }
   }
   if (!have_project && !o.help && !o.version) return Fail("no project file given");
+  if (o.strict && !o.lint) return Fail("option '--strict' goes with '--lint'");
+  if (o.lint && o.output) return Fail("'--lint' prints its findings on standard output; it takes no '-o'");
+  if (o.image_size && !ParsePixelSize(*o.image_size))
+    return Fail("'--image-size' takes a width and a height in pixels, e.g. 640x480, not '" + *o.image_size + "'");
   return ParseResult{std::move(o), {}};
 }
 

@@ -7,7 +7,7 @@
 
 namespace zm::cli {
 
-enum class OutputFormat { Client, Ncsa, Cern, Apache, Anchor };
+enum class OutputFormat { Client, Ncsa, Cern, Apache, Anchor, Html5 };
 
 struct CliOptions {
   OutputFormat format = OutputFormat::Client;
@@ -23,9 +23,14 @@ struct CliOptions {
   std::optional<std::string> hspace;
   std::optional<std::string> vspace;
   std::optional<std::string> align;
+  // --image-size WxH: the image's size for the HTML5 output and the checker
+  // when the image beside the project cannot be read.
+  std::optional<std::string> image_size;
   std::string project;
   bool help = false;
   bool version = false;
+  bool lint = false;    // --lint: check the imagemap instead of compiling it
+  bool strict = false;  // --strict: warnings fail the check too
 };
 
 struct ParseResult {

@@ -10,12 +10,15 @@
 #include <system_error>
 
 #include "cli/cli_options.h"
+#include "core/check/imagemap_checker.h"
 #include "core/compile/anchor_snippet.h"
 #include "core/compile/client_writer.h"
+#include "core/compile/html5_writer.h"
 #include "core/compile/map_writer.h"
 #include "core/document/project_file.h"
 #include "core/document/project_trailer.h"
 #include "core/frame/paths.h"
+#include "core/image/image_size.h"
 
 namespace zm::cli {
 namespace {
@@ -106,6 +109,26 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
   // here stays, a stored Windows path gives its last part).
   std::string image_file = LocalFileName(doc.image_path);
 
+  // The HTML5 output and the checker need the image's size in pixels.
+  std::optional<PixelSize> image_size;
+  if (o.lint || o.format == OutputFormat::Html5) {
+    image_size = o.image_size ? ParsePixelSize(*o.image_size) : ReadImageSizeOfFile(doc.image_path);
+    if (!image_size) {
+      Warn(err, "the size of the image '" + project.image_name + "' is unknown (give --image-size WxH); " +
+                    (o.lint ? std::string("the image's edges are not checked.")
+                            : std::string("the img element has no width and height.")));
+    }
+  }
+  if (o.lint) {
+    const CheckReport report = CheckImagemap(doc.store, props, image_size);
+    for (const Finding& f : report.findings) out << FormatFinding(o.project, f, doc.store) << "\n";
+    if (!out.flush()) {
+      err << kProgram << ": cannot write to standard output.\n";
+      return kExitFailure;
+    }
+    return report.errors > 0 || (o.strict && report.warnings > 0) ? kExitFindings : kExitOk;
+  }
+
   CompileText compiled;
   std::vector<std::string> warnings;
   switch (o.format) {
@@ -126,10 +149,17 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
     case OutputFormat::Anchor:
       compiled = WriteAnchorSnippet(props, image_file, o.map_file_title.value_or(DefaultMapFileTitle(o.project)));
       break;
+    case OutputFormat::Html5:
+      // UTF-8 text: every character can be written.
+      compiled.text = WriteHtml5(doc.store, props, image_file, image_size);
+      for (const Finding& f : CheckImagemap(doc.store, props, image_size).findings)
+        err << FormatFinding(o.project, f, doc.store) << "\n";
+      break;
   }
   for (const std::string& w : warnings) Warn(err, w);
 
-  std::optional<std::string> bytes = ToFileBytes(compiled);
+  std::optional<std::string> bytes =
+      o.format == OutputFormat::Html5 ? std::optional<std::string>(compiled.text) : ToFileBytes(compiled);
   if (!bytes) {
     err << kProgram << ": "
         << (compiled.encoding_error.empty() ? std::string("the text cannot be written in Windows-1252.")

@@ -85,15 +85,18 @@ class PolygonRows {
     int polygon, edge;
   };
 
-  PolygonRows(const std::vector<PixelShape::Point>& points, std::int64_t width) : width_(width) {
+  PolygonRows(const std::vector<PixelShape::Point>& points, std::int64_t width)
+      : width_(width), odd_(static_cast<std::size_t>((width + 63) / 64), 0) {
     const std::size_t n = points.size();
     for (std::size_t i = 0; i < n; ++i) {
       const auto& p = points[i];
       const auto& q = points[(i + 1) % n];
-      extras_.push_back({p.y, p.x, p.x});
+      // As PixelShape: a side holds its start and not its end.
+      if (p == q) continue;
       if (p.y == q.y) {
-        extras_.push_back({p.y, std::min(p.x, q.x), std::max(p.x, q.x)});
+        extras_.push_back(p.x < q.x ? Extra{p.y, p.x, q.x - 1} : Extra{p.y, q.x + 1, p.x});
       } else {
+        extras_.push_back({p.y, p.x, p.x});
         const auto& top = p.y < q.y ? p : q;
         const auto& bottom = p.y < q.y ? q : p;
         edges_.push_back({top.y, bottom.y, top.x, bottom.x - top.x, bottom.y - top.y});
@@ -131,10 +134,11 @@ class PolygonRows {
     e.active = true;
     e.toggle = std::clamp<std::int64_t>(e.q + 1, 0, width_);
     FlipRange(parity, std::min(old_toggle, e.toggle), std::max(old_toggle, e.toggle));
-    SetOnGrid(edge_index, on_grid);
+    // Its top vertex counts as the start of a side or not at all.
+    SetOnGrid(edge_index, on_grid && y > e.ya);
     // The next row where the column or its being on the grid changes.
     std::int64_t next;
-    if (on_grid && e.dx != 0) {
+    if (on_grid && (e.dx != 0 || y == e.ya)) {
       next = y + 1;
     } else if (e.dx > 0) {
       next = e.ya + CeilDiv((whole + 1) * e.dy, e.dx);
@@ -156,6 +160,7 @@ class PolygonRows {
       const std::int64_t x = edges_[e].q;
       if (x >= 0 && x < width_) boundary_.push_back({x, x});
     }
+    // Sides passing through a point an even number of times leave it as the parity says.
     while (next_extra_ < extras_.size() && extras_[next_extra_].y < y) ++next_extra_;
     for (std::size_t k = next_extra_; k < extras_.size() && extras_[k].y == y; ++k) {
       const std::int64_t a = std::max<std::int64_t>(extras_[k].a, 0), b = std::min(extras_[k].b, width_ - 1);
@@ -167,13 +172,16 @@ class PolygonRows {
       for (const auto& s : last_boundary_)
         for (std::int64_t w = s.a >> 6; w <= s.b >> 6; ++w) touched.push_back(static_cast<int>(w));
     }
-    if (all) {
-      for (int w = lo; w <= hi; ++w) mask[w * stride] = parity[w];
-    } else {
-      for (int w : touched) mask[w * stride] = parity[w];
+    if (all || !touched.empty()) {
+      for (const auto& s : boundary_) FlipRange(odd_.data(), s.a, s.b + 1);
+      if (all) {
+        for (int w = lo; w <= hi; ++w) mask[w * stride] = parity[w] | odd_[w];
+      } else {
+        for (int w : touched) mask[w * stride] = parity[w] | odd_[w];
+      }
+      for (const auto& s : boundary_)
+        for (std::int64_t w = s.a >> 6; w <= s.b >> 6; ++w) odd_[w] = 0;
     }
-    if (all || !touched.empty())
-      for (const auto& s : boundary_) SetRange(mask, stride, s.a, s.b);
     std::swap(boundary_, last_boundary_);
   }
 
@@ -201,6 +209,7 @@ class PolygonRows {
   std::vector<Edge> edges_;
   std::vector<Extra> extras_;
   std::size_t next_extra_ = 0;
+  std::vector<Word> odd_;     // outline points passed an odd number of times (scratch)
   std::vector<int> on_grid_;  // edges crossing this row on a whole column
   std::vector<Span> boundary_, last_boundary_;
 };

@@ -121,10 +121,12 @@ PixelShape::PixelShape(const RegionRecord& region) {
         const Point& q = points_[(i + 1) % n];
         box_.x1 = std::min(box_.x1, p.x), box_.x2 = std::max(box_.x2, p.x);
         box_.y1 = std::min(box_.y1, p.y), box_.y2 = std::max(box_.y2, p.y);
-        extras_.push_back({p.y, p.x, p.x});
+        // A side holds its start and not its end; a side of no length nothing.
+        if (p == q) continue;
         if (p.y == q.y) {
-          extras_.push_back({p.y, std::min(p.x, q.x), std::max(p.x, q.x)});
+          extras_.push_back(p.x < q.x ? Extra{p.y, p.x, q.x - 1} : Extra{p.y, q.x + 1, p.x});
         } else {
+          extras_.push_back({p.y, p.x, p.x});
           const Point& top = p.y < q.y ? p : q;
           const Point& bottom = p.y < q.y ? q : p;
           edges_.push_back({top.y, bottom.y, top.x, bottom.x - top.x, bottom.y - top.y});
@@ -221,15 +223,28 @@ void PixelShape::PolygonRow(std::int64_t y, std::vector<PixelSpan>& out) {
     for (; j > 0 && less(v, active_[j - 1]); --j) active_[j] = active_[j - 1];
     active_[j] = v;
   }
+  // Odd crossings strictly left of a point: right of one crossing, up to
+  // and with the next.
   scratch_.clear();
   for (std::size_t k = 0; k + 1 < active_.size(); k += 2) {
     const Edge &l = edges_[active_[k]], &r = edges_[active_[k + 1]];
-    const std::int64_t a = l.q + (l.r > 0 ? 1 : 0), b = r.q;
+    const std::int64_t a = l.q + 1, b = r.q;
     if (a <= b) scratch_.push_back({a, b});
+  }
+  // Points on the outline count when an odd number of sides pass through
+  // them: each side from its start, without its end, so a vertex the outline
+  // visits once counts once and a point where it touches itself twice.
+  toggles_.clear();
+  for (int k : active_) {
+    const Edge& e = edges_[k];
+    if (e.r == 0 && y > e.ya) toggles_.push_back(e.q), toggles_.push_back(e.q + 1);
   }
   while (next_extra_ < extras_.size() && extras_[next_extra_].y < y) ++next_extra_;
   for (std::size_t k = next_extra_; k < extras_.size() && extras_[k].y == y; ++k)
-    scratch_.push_back({extras_[k].a, extras_[k].b});
+    toggles_.push_back(extras_[k].a), toggles_.push_back(extras_[k].b + 1);
+  std::sort(toggles_.begin(), toggles_.end());
+  for (std::size_t k = 0; k + 1 < toggles_.size(); k += 2)
+    if (toggles_[k] < toggles_[k + 1]) scratch_.push_back({toggles_[k], toggles_[k + 1] - 1});
   MergeInto(scratch_, out);
 }
 

@@ -1,7 +1,8 @@
-// A region's compiled geometry as browsers hit-test it: the closed shape of
-// its area coordinates on the integer pixel grid (a rectangle's borders are
-// inside, a circle holds every point within its radius, a polygon is filled
-// even-odd with its outline inside), produced row by row as pixel spans.
+// A region's compiled geometry as browsers hit-test it, on the integer pixel
+// grid: a rectangle with its borders, a circle with every point within its
+// radius, a polygon filled even-odd, a point of its outline counting when an
+// odd number of its sides pass through it (each side from its start,
+// without its end). Produced row by row as pixel spans.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -74,6 +75,7 @@ class PixelShape {
   std::int64_t last_row_ = 0;
   bool started_ = false;
   std::vector<PixelSpan> scratch_;
+  std::vector<std::int64_t> toggles_;
 };
 
 }  // namespace zm

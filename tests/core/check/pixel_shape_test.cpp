@@ -20,25 +20,33 @@ using test::Rect;
 
 using Point = PixelShape::Point;
 
-bool OnSegment(Point a, Point b, std::int64_t x, std::int64_t y) {
-  const std::int64_t cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
-  return cross == 0 && std::min(a.x, b.x) <= x && x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= y &&
-         y <= std::max(a.y, b.y);
-}
-
-// The reference: a point is in when it lies on the outline or an odd number
-// of sides cross the ray to its right.
+// The reference, point by point: a point is in when an odd number of sides
+// cross the row strictly left of it (each side holding its upper end and
+// not its lower one), or when an odd number of sides pass through it (each
+// from its start, without its end).
 bool InPolygon(const std::vector<Point>& p, std::int64_t x, std::int64_t y) {
   bool odd = false;
-  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-    if (OnSegment(p[i], p[j], x, y)) return true;
-    if ((p[i].y > y) != (p[j].y > y)) {
-      // x < crossing, exactly: (x - xi) * (yj - yi) < (xj - xi) * (y - yi), sign-corrected.
-      const std::int64_t lhs = (x - p[i].x) * (p[j].y - p[i].y), rhs = (p[j].x - p[i].x) * (y - p[i].y);
-      if ((p[j].y > p[i].y) ? lhs < rhs : lhs > rhs) odd = !odd;
+  int on = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const Point s = p[i], e = p[(i + 1) % p.size()];
+    if (s == e) continue;
+    if (s.y == e.y) {
+      if (y == s.y && std::min(s.x, e.x) <= x && x <= std::max(s.x, e.x) && x != e.x) ++on;
+      continue;
+    }
+    if (x == s.x && y == s.y) {
+      ++on;
+      continue;
+    }
+    if (y < std::min(s.y, e.y) || y >= std::max(s.y, e.y)) continue;
+    const std::int64_t num = (y - s.y) * (e.x - s.x), den = e.y - s.y, rel = (x - s.x) * den;
+    if (num == rel) {
+      if (!(x == e.x && y == e.y)) ++on;
+    } else if (den > 0 ? num < rel : num > rel) {
+      odd = !odd;
     }
   }
-  return odd;
+  return odd || on % 2 == 1;
 }
 
 std::vector<std::vector<bool>> Raster(PixelShape& shape, std::int64_t x0, std::int64_t y0, int w, int h) {
@@ -112,6 +120,12 @@ RegionRecord PolygonOf(const std::vector<Point>& pts) {
   return r;
 }
 
+std::string Describe(const std::vector<Point>& pts) {
+  std::string s = " polygon";
+  for (const Point& p : pts) s += " (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+  return s;
+}
+
 // Random polygons, self-intersecting ones included, some partly at negative
 // coordinates, rows asked for from the top, from the middle, and with jumps.
 TEST(PixelShape, PolygonRowsMatchThePointReference) {
@@ -133,7 +147,7 @@ TEST(PixelShape, PolygonRowsMatchThePointReference) {
         for (std::int64_t x = std::max<std::int64_t>(s.a, -25); x <= std::min<std::int64_t>(s.b, 65); ++x)
           row[x + 25] = true;
       for (int x = -25; x <= 65; ++x)
-        ASSERT_EQ(row[x + 25], InPolygon(shape.points(), x, y)) << "round " << round << " at " << x << "," << y;
+        ASSERT_EQ(row[x + 25], InPolygon(shape.points(), x, y)) << "round " << round << " at " << x << "," << y << Describe(pts);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/check/html5_wiring.h"
 #include "app/compile/compile_dialogs_qt.h"
 #include "app/document/document_wiring.h"
 #include "app/frame/main_window.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
   zm::app::MainWindow window(start.settings);
   // Toolbar1, closing through ConfirmExit, timLoad and the command-line project.
   zm::app::DocumentWiring documents(window, command_line.project_path);
+  // Compile HTML5, Region Text (F2) and the checker's window.
+  zm::app::Html5Wiring html5(window);
   // The parrot, credits, Options, Help, tool guides and the introduction.
   zm::app::GuidanceWiring guidance(window, documents, start.location.settings_path, start.location.default_folder);
   // The splash shows the main window when its animation ends; without it

@@ -280,7 +280,12 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
     });
   }
   std::vector<bool> changed(n + 1, false);
-  std::vector<int> touched, active;
+  std::vector<int> touched;
+  struct Active {
+    int region, lo, hi;
+  };
+  std::vector<Active> active;
+  RegionSet inside, reachable;
   std::vector<RegionSet> known_owner(n + 1), known_overlap(n + 1);
   std::vector<PixelSpan> spans;
   // The regions that get pixels of the word in hand, with those pixels.
@@ -307,7 +312,7 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
     for (int i = 1; i <= n; ++i) {
       const PixelBox& box = shapes[i].box();
       if (lo[i] > hi[i] || y < box.y1 || y > box.y2 + 1) continue;
-      active.push_back(i);
+      active.push_back({i, lo[i], hi[i]});
       Word* m = &mask[i];
       if (polygon_of[i]) {
         // After an event the whole range is refreshed from the parity row.
@@ -327,37 +332,41 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
 
     // One word at a time, front to back. A pixel whose regions are the same
     // as on the row above can tell nothing new: only changed pixels are
-    // looked up for owners and sharers.
+    // looked up for sharers, and for owners only where the owner may have
+    // changed or the region itself did.
     for (int w = 0; w < words; ++w) {
-      Word held = 0, changed_bits = 0;
+      Word held = 0, changed_bits = 0, owner_changed = 0;
       RegionSet coverers;
       owners.clear();
       const std::size_t base = static_cast<std::size_t>(w) * stride;
-      for (int i : active) {
-        if (w < lo[i] || w > hi[i]) continue;
+      for (const Active& a : active) {
+        if (w < a.lo || w > a.hi) continue;
+        const int i = a.region;
         const Word bits = mask[base + i];
-        changed_bits |= bits ^ before[base + i];
+        const Word own_change = bits ^ before[base + i];
+        changed_bits |= own_change;
         before[base + i] = bits;
         if (!bits) continue;
-        RegionCoverage& rc = out.regions[i];
-        rc.inside = true;
+        inside.Add(i);
         const Word free = bits & ~held;
-        if (const Word fresh = bits & held & changed_bits) {
-          Word left = fresh;
+        if (Word left = bits & held & (owner_changed | own_change)) {
           for (const Owner& o : owners) {
             if (!(o.pixels & left)) continue;
             known_owner[i].Add(o.region);
             left &= ~o.pixels;
             if (!left) break;
           }
+        }
+        if (const Word fresh = bits & held & changed_bits) {
           coverers.ForEachNotIn(known_overlap[i], [&](int k) {
             if (mask[base + k] & fresh) known_overlap[i].Add(k);
             return true;
           });
         }
         if (free) {
-          rc.visible = true;
+          reachable.Add(i);
           owners.push_back({i, free});
+          owner_changed |= free & changed_bits;
         }
         held |= bits;
         coverers.Add(i);
@@ -380,6 +389,8 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
   }
 
   for (int i = 1; i <= n; ++i) {
+    out.regions[i].inside = inside.Has(i);
+    out.regions[i].visible = reachable.Has(i);
     RegionSet none;
     known_owner[i].ForEachNotIn(none, [&](int k) {
       out.regions[i].owners.push_back(k);

@@ -117,13 +117,19 @@ class PolygonRows {
 
   // Visits an edge at row y (it begins, moves, or ends here); `schedule`
   // receives its next visit.
+  // The words of the parity row it flips go to `touched`.
   template <typename Schedule>
-  void Visit(int edge_index, std::int64_t y, Word* parity, Schedule&& schedule) {
+  void Visit(int edge_index, std::int64_t y, Word* parity, std::vector<int>& touched, Schedule&& schedule) {
     Edge& e = edges_[edge_index];
     const std::int64_t old_toggle = e.active ? e.toggle : width_;
+    auto flip = [&](std::int64_t a, std::int64_t b) {
+      if (a >= b) return;
+      FlipRange(parity, a, b);
+      for (std::int64_t w = a >> 6; w <= (b - 1) >> 6; ++w) touched.push_back(static_cast<int>(w));
+    };
     if (y >= e.yb) {
       e.active = false;
-      FlipRange(parity, old_toggle, width_);
+      flip(old_toggle, width_);
       SetOnGrid(edge_index, false);
       return;
     }
@@ -133,7 +139,7 @@ class PolygonRows {
     e.q = e.xa + whole;
     e.active = true;
     e.toggle = std::clamp<std::int64_t>(e.q + 1, 0, width_);
-    FlipRange(parity, std::min(old_toggle, e.toggle), std::max(old_toggle, e.toggle));
+    flip(std::min(old_toggle, e.toggle), std::max(old_toggle, e.toggle));
     // Its top vertex counts as the start of a side or not at all.
     SetOnGrid(edge_index, on_grid && y > e.ya);
     // The next row where the column or its being on the grid changes.
@@ -231,8 +237,8 @@ void SweepPolygonRows(const std::vector<PixelShape::Point>& points, std::int64_t
   for (std::int64_t y = y0; y <= y1; ++y) {
     touched.clear();
     auto& events = bucket[static_cast<std::size_t>(y - y0)];
-    for (std::size_t k = 0; k < events.size(); ++k) rows.Visit(events[k].edge, y, parity.data(), schedule);
-    rows.Finish(y, parity.data(), mask.data(), 1, !events.empty(), 0, words - 1, touched);
+    for (std::size_t k = 0; k < events.size(); ++k) rows.Visit(events[k].edge, y, parity.data(), touched, schedule);
+    rows.Finish(y, parity.data(), mask.data(), 1, false, 0, words - 1, touched);
     row(y, mask.data());
   }
 }
@@ -279,13 +285,12 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
       bucket[static_cast<std::size_t>(y - top)].push_back(ev);
     });
   }
-  std::vector<bool> changed(n + 1, false);
-  std::vector<int> touched;
+  std::vector<std::vector<int>> touched_of(n + 1);
   struct Active {
     int region, lo, hi;
   };
   std::vector<Active> active;
-  RegionSet inside, reachable;
+  std::vector<char> inside(n + 1, 0), reachable(n + 1, 0);
   std::vector<RegionSet> known_owner(n + 1), known_overlap(n + 1);
   std::vector<PixelSpan> spans;
   // The regions that get pixels of the word in hand, with those pixels.
@@ -293,17 +298,15 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
     int region;
     Word pixels;
   };
-  std::vector<Owner> owners;
-  owners.reserve(64);
+  std::array<Owner, 64> owners{};  // at most one per pixel of the word
 
   for (std::int64_t y = top; y <= bottom; ++y) {
     auto& events = bucket[static_cast<std::size_t>(y - top)];
     for (std::size_t k = 0; k < events.size(); ++k) {
       const int i = events[k].polygon;
-      polygon_of[i]->Visit(events[k].edge, y, parity(i), [&](std::int64_t next, PolygonRows::Event ev) {
+      polygon_of[i]->Visit(events[k].edge, y, parity(i), touched_of[i], [&](std::int64_t next, PolygonRows::Event ev) {
         if (next <= bottom) bucket[static_cast<std::size_t>(next - top)].push_back({i, ev.edge});
       });
-      changed[i] = true;
     }
     std::vector<PolygonRows::Event>().swap(events);
 
@@ -315,10 +318,9 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
       active.push_back({i, lo[i], hi[i]});
       Word* m = &mask[i];
       if (polygon_of[i]) {
-        // After an event the whole range is refreshed from the parity row.
-        touched.clear();
-        polygon_of[i]->Finish(y, parity(i), m, stride, changed[i], lo[i], hi[i], touched);
-        changed[i] = false;
+        // Only the words its events flipped (or its outline points moved in) change.
+        polygon_of[i]->Finish(y, parity(i), m, stride, false, lo[i], hi[i], touched_of[i]);
+        touched_of[i].clear();
         continue;
       }
       for (int w = lo[i]; w <= hi[i]; ++w) m[w * stride] = 0;
@@ -337,7 +339,7 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
     for (int w = 0; w < words; ++w) {
       Word held = 0, changed_bits = 0, owner_changed = 0;
       RegionSet coverers;
-      owners.clear();
+      int owner_count = 0;
       const std::size_t base = static_cast<std::size_t>(w) * stride;
       for (const Active& a : active) {
         if (w < a.lo || w > a.hi) continue;
@@ -347,10 +349,11 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
         changed_bits |= own_change;
         before[base + i] = bits;
         if (!bits) continue;
-        inside.Add(i);
+        if (!inside[i]) inside[i] = 1;
         const Word free = bits & ~held;
         if (Word left = bits & held & (owner_changed | own_change)) {
-          for (const Owner& o : owners) {
+          for (int k = 0; k < owner_count; ++k) {
+            const Owner& o = owners[k];
             if (!(o.pixels & left)) continue;
             known_owner[i].Add(o.region);
             left &= ~o.pixels;
@@ -364,8 +367,8 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
           });
         }
         if (free) {
-          reachable.Add(i);
-          owners.push_back({i, free});
+          if (!reachable[i]) reachable[i] = 1;
+          owners[owner_count++] = {i, free};
           owner_changed |= free & changed_bits;
         }
         held |= bits;
@@ -389,8 +392,8 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
   }
 
   for (int i = 1; i <= n; ++i) {
-    out.regions[i].inside = inside.Has(i);
-    out.regions[i].visible = reachable.Has(i);
+    out.regions[i].inside = inside[i] != 0;
+    out.regions[i].visible = reachable[i] != 0;
     RegionSet none;
     known_owner[i].ForEachNotIn(none, [&](int k) {
       out.regions[i].owners.push_back(k);

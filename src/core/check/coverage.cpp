@@ -9,6 +9,14 @@ namespace zm {
 namespace {
 
 using Word = std::uint64_t;
+// Two words at once in the sweep along the regions.
+using Bits = unsigned __int128;
+
+Bits Load(const Word* w) { return Bits(w[0]) | (Bits(w[1]) << 64); }
+void Store(Word* w, Bits b) {
+  w[0] = static_cast<Word>(b);
+  w[1] = static_cast<Word>(b >> 64);
+}
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
   std::int64_t q = a / b;
@@ -46,25 +54,35 @@ void FlipRange(Word* bits, std::int64_t a, std::int64_t b) {
   bits[wb] ^= last;
 }
 
-// Sets bits a..b (inclusive) of a row whose word w is bits[w * stride].
-void SetRange(Word* bits, std::size_t stride, std::int64_t a, std::int64_t b) {
+// Where the bit rows of all regions live: words in pairs, the pair of every
+// region side by side, so one sweep along a pair of words visits the regions
+// front to back in one run of memory. Word w of region i is at At(w, i).
+struct Layout {
+  std::size_t regions;  // regions a pair holds (region numbers 0..regions-1)
+  std::size_t At(std::int64_t w, int i) const {
+    return ((static_cast<std::size_t>(w) >> 1) * regions + static_cast<std::size_t>(i)) * 2 + (w & 1);
+  }
+};
+
+// Sets bits a..b (inclusive) of region i's row.
+void SetRange(Word* bits, const Layout& at, int i, std::int64_t a, std::int64_t b) {
   const std::int64_t wa = a >> 6, wb = b >> 6;
   const Word first = ~Word(0) << (a & 63);
   const Word last = ~Word(0) >> (63 - (b & 63));
   if (wa == wb) {
-    bits[wa * stride] |= first & last;
+    bits[at.At(wa, i)] |= first & last;
     return;
   }
-  bits[wa * stride] |= first;
-  for (std::int64_t w = wa + 1; w < wb; ++w) bits[w * stride] = ~Word(0);
-  bits[wb * stride] |= last;
+  bits[at.At(wa, i)] |= first;
+  for (std::int64_t w = wa + 1; w < wb; ++w) bits[at.At(w, i)] = ~Word(0);
+  bits[at.At(wb, i)] |= last;
 }
 
-bool AnyInSpan(const Word* bits, std::size_t stride, int lo, int hi, std::int64_t a, std::int64_t b) {
+bool AnyInSpan(const Word* bits, const Layout& at, int i, int lo, int hi, std::int64_t a, std::int64_t b) {
   if (a > b) return false;
   const std::int64_t wa = std::max<std::int64_t>(a >> 6, lo), wb = std::min<std::int64_t>(b >> 6, hi);
   for (std::int64_t w = wa; w <= wb; ++w) {
-    Word m = bits[w * stride];
+    Word m = bits[at.At(w, i)];
     if (w == (a >> 6)) m &= ~Word(0) << (a & 63);
     if (w == (b >> 6)) m &= ~Word(0) >> (63 - (b & 63));
     if (m) return true;
@@ -159,7 +177,7 @@ class PolygonRows {
   // The row's mask: parity plus the points on the outline; `touched` words
   // (and those of the outline points, now and before) are brought up to date.
   // `all` refreshes words lo..hi (after an event), otherwise only `touched`.
-  void Finish(std::int64_t y, const Word* parity, Word* mask, std::size_t stride, bool all, int lo, int hi,
+  void Finish(std::int64_t y, const Word* parity, Word* mask, const Layout& at, int region, bool all, int lo, int hi,
               std::vector<int>& touched) {
     boundary_.clear();
     for (int e : on_grid_) {
@@ -181,9 +199,9 @@ class PolygonRows {
     if (all || !touched.empty()) {
       for (const auto& s : boundary_) FlipRange(odd_.data(), s.a, s.b + 1);
       if (all) {
-        for (int w = lo; w <= hi; ++w) mask[w * stride] = parity[w] | odd_[w];
+        for (int w = lo; w <= hi; ++w) mask[at.At(w, region)] = parity[w] | odd_[w];
       } else {
-        for (int w : touched) mask[w * stride] = parity[w] | odd_[w];
+        for (int w : touched) mask[at.At(w, region)] = parity[w] | odd_[w];
       }
       for (const auto& s : boundary_)
         for (std::int64_t w = s.a >> 6; w <= s.b >> 6; ++w) odd_[w] = 0;
@@ -227,7 +245,7 @@ void SweepPolygonRows(const std::vector<PixelShape::Point>& points, std::int64_t
   if (points.empty() || width <= 0 || y1 < y0) return;
   const int words = static_cast<int>((width + 63) / 64);
   PolygonRows rows(points, width);
-  std::vector<Word> parity(words, 0), mask(words, 0);
+  std::vector<Word> parity(words, 0), mask(words + 1, 0);
   std::vector<std::vector<PolygonRows::Event>> bucket(static_cast<std::size_t>(y1 - y0 + 2));
   auto schedule = [&](std::int64_t y, PolygonRows::Event ev) {
     if (y <= y1) bucket[static_cast<std::size_t>(y - y0)].push_back({0, ev.edge});
@@ -238,7 +256,7 @@ void SweepPolygonRows(const std::vector<PixelShape::Point>& points, std::int64_t
     touched.clear();
     auto& events = bucket[static_cast<std::size_t>(y - y0)];
     for (std::size_t k = 0; k < events.size(); ++k) rows.Visit(events[k].edge, y, parity.data(), touched, schedule);
-    rows.Finish(y, parity.data(), mask.data(), 1, false, 0, words - 1, touched);
+    rows.Finish(y, parity.data(), mask.data(), Layout{1}, 0, false, 0, words - 1, touched);
     row(y, mask.data());
   }
 }
@@ -266,9 +284,9 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
   }
   if (bottom < top) return out;
 
-  // Bit rows stored word by word: word w of region i at [w * stride + i], so
-  // the sweep along one word visits the regions front to back in one run of memory.
-  std::vector<Word> mask(static_cast<std::size_t>(words) * stride, 0);
+  const int pairs = (words + 1) / 2;
+  const Layout at{stride};
+  std::vector<Word> mask(static_cast<std::size_t>(pairs) * stride * 2, 0);
   std::vector<Word> before(mask.size(), 0);   // each region's word in the previous row
   std::vector<Word> parity_store(stride * static_cast<std::size_t>(words), 0);
   auto parity = [&](int i) { return &parity_store[static_cast<std::size_t>(i) * words]; };
@@ -296,9 +314,9 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
   // The regions that get pixels of the word in hand, with those pixels.
   struct Owner {
     int region;
-    Word pixels;
+    Bits pixels;
   };
-  std::array<Owner, 64> owners{};  // at most one per pixel of the word
+  std::array<Owner, 128> owners{};  // at most one per pixel of the pair of words
 
   for (std::int64_t y = top; y <= bottom; ++y) {
     auto& events = bucket[static_cast<std::size_t>(y - top)];
@@ -315,43 +333,42 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
     for (int i = 1; i <= n; ++i) {
       const PixelBox& box = shapes[i].box();
       if (lo[i] > hi[i] || y < box.y1 || y > box.y2 + 1) continue;
-      active.push_back({i, lo[i], hi[i]});
-      Word* m = &mask[i];
+      active.push_back({i, lo[i] >> 1, hi[i] >> 1});
       if (polygon_of[i]) {
         // Only the words its events flipped (or its outline points moved in) change.
-        polygon_of[i]->Finish(y, parity(i), m, stride, false, lo[i], hi[i], touched_of[i]);
+        polygon_of[i]->Finish(y, parity(i), mask.data(), at, i, false, lo[i], hi[i], touched_of[i]);
         touched_of[i].clear();
         continue;
       }
-      for (int w = lo[i]; w <= hi[i]; ++w) m[w * stride] = 0;
+      for (int w = lo[i]; w <= hi[i]; ++w) mask[at.At(w, i)] = 0;
       spans.clear();
       shapes[i].Row(y, spans);
       for (const PixelSpan& s : spans) {
         const std::int64_t a = std::max<std::int64_t>(s.a, 0), b = std::min(s.b, width - 1);
-        if (a <= b) SetRange(m, stride, a, b);
+        if (a <= b) SetRange(mask.data(), at, i, a, b);
       }
     }
 
-    // One word at a time, front to back. A pixel whose regions are the same
+    // Two words at a time, front to back. A pixel whose regions are the same
     // as on the row above can tell nothing new: only changed pixels are
     // looked up for sharers, and for owners only where the owner may have
     // changed or the region itself did.
-    for (int w = 0; w < words; ++w) {
-      Word held = 0, changed_bits = 0, owner_changed = 0;
+    for (int p = 0; p < pairs; ++p) {
+      Bits held = 0, changed_bits = 0, owner_changed = 0;
       RegionSet coverers;
       int owner_count = 0;
-      const std::size_t base = static_cast<std::size_t>(w) * stride;
+      const std::size_t base = static_cast<std::size_t>(p) * stride;
       for (const Active& a : active) {
-        if (w < a.lo || w > a.hi) continue;
+        if (p < a.lo || p > a.hi) continue;
         const int i = a.region;
-        const Word bits = mask[base + i];
-        const Word own_change = bits ^ before[base + i];
+        const Bits bits = Load(&mask[(base + i) * 2]);
+        const Bits own_change = bits ^ Load(&before[(base + i) * 2]);
         changed_bits |= own_change;
-        before[base + i] = bits;
+        Store(&before[(base + i) * 2], bits);
         if (!bits) continue;
         if (!inside[i]) inside[i] = 1;
-        const Word free = bits & ~held;
-        if (Word left = bits & held & (owner_changed | own_change)) {
+        const Bits free = bits & ~held;
+        if (Bits left = bits & held & (owner_changed | own_change)) {
           for (int k = 0; k < owner_count; ++k) {
             const Owner& o = owners[k];
             if (!(o.pixels & left)) continue;
@@ -360,9 +377,9 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
             if (!left) break;
           }
         }
-        if (const Word fresh = bits & held & changed_bits) {
+        if (const Bits fresh = bits & held & changed_bits) {
           coverers.ForEachNotIn(known_overlap[i], [&](int k) {
-            if (mask[base + k] & fresh) known_overlap[i].Add(k);
+            if (Load(&mask[(base + k) * 2]) & fresh) known_overlap[i].Add(k);
             return true;
           });
         }
@@ -386,7 +403,7 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
       for (int j : nq.others) {
         if (j == nq.region || lo[j] > hi[j] || y < shapes[j].box().y1 || y > shapes[j].box().y2) continue;
         if (std::find(out.near[q].begin(), out.near[q].end(), j) != out.near[q].end()) continue;
-        if (AnyInSpan(&mask[j], stride, lo[j], hi[j], a, b)) out.near[q].push_back(j);
+        if (AnyInSpan(mask.data(), at, j, lo[j], hi[j], a, b)) out.near[q].push_back(j);
       }
     }
   }

@@ -1,8 +1,9 @@
 // Feeds arbitrary region tables and imagemap properties through every
-// compiler: client-side text, NCSA, CERN and Apache map files and the anchor
-// snippet. Besides not crashing or throwing, a text that cannot be written in
-// Windows-1252 must be reported as an encoding error, and one that can must
-// not be.
+// compiler: client-side text, NCSA, CERN and Apache map files, the anchor
+// snippet, the HTML5 text, and through the imagemap checker. Besides not
+// crashing or throwing, a text that cannot be written in Windows-1252 must be
+// reported as an encoding error, and one that can must not be; the checker's
+// findings and overlap pairs must name regions that exist.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -12,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "core/check/imagemap_checker.h"
 #include "core/compile/anchor_snippet.h"
 #include "core/compile/client_writer.h"
 #include "core/compile/compile_text.h"
+#include "core/compile/html5_writer.h"
 #include "core/compile/map_writer.h"
 #include "core/document/region_store.h"
 #include "core/frame/text_encoding.h"
@@ -133,6 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text(target);
     r.url = url;
     r.target = target;
+    r.alt = Text(in);
+    r.title = Text(in);
     if (!store.Append(r)) std::abort();  // a valid record the store refused
   }
   text(props.map_name);
@@ -156,6 +161,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(zm::WriteMapFile(store, props, format, &warnings), encodable);
     }
     Check(zm::WriteAnchorSnippet(props, image_name, map_title), encodable);
+    // A small image keeps each run short; the checker's sweep is the same at any size.
+    std::optional<zm::PixelSize> size;
+    if (in.ConsumeBool()) size = zm::PixelSize{in.ConsumeIntegralInRange(1, 300), in.ConsumeIntegralInRange(1, 300)};
+    const std::string html5 = zm::WriteHtml5(store, props, image_name, size);
+    if (html5.rfind("<img src=\"", 0) != 0 || html5.size() < 7 || html5.substr(html5.size() - 7) != "</map>\n")
+      std::abort();
+    const zm::CheckReport report = zm::CheckImagemap(store, props, size ? size : zm::PixelSize{64, 64});
+    for (const zm::Finding& f : report.findings)
+      if (f.region < 0 || f.region > store.count()) std::abort();
+    for (const zm::OverlapPair& o : report.overlaps)
+      if (o.front < 1 || o.front >= o.back || o.back > store.count()) std::abort();
   } catch (...) {
     std::abort();  // an encoding problem must be reported, never thrown
   }

@@ -1,14 +1,17 @@
 // Feeds arbitrary bytes to the project reader and to the identify-and-convert
 // path on an in-memory file. Besides not crashing: a file that reads must
-// write back and read again to the same document; nothing is ever written
-// for a file that is not valid or already current; and what a conversion
-// writes is a sound current file holding the same regions.
+// write back and read again to the same document (region texts included);
+// nothing is ever written for a file that is not valid or already current;
+// and what a conversion writes is a sound current file holding the same
+// regions. The same bytes also serve as the JSON payload of an extension
+// trailer with the right CRC, so its parser is reached past the checksum.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "core/document/project_file.h"
+#include "core/document/project_trailer.h"
 
 namespace {
 
@@ -34,8 +37,51 @@ void CheckReadBack(const zm::LoadedProject& loaded) {
   if (reread.layout != zm::ProjectLayout::Current || reread.verdict != zm::ProjectVerdict::Sound) std::abort();
   if (!SameDocument(reread.document, doc)) std::abort();
   if (reread.document.props.map_name != doc.props.map_name ||
-      reread.document.props.default_URL != doc.props.default_URL)
+      reread.document.props.default_URL != doc.props.default_URL ||
+      reread.document.extension_keys != doc.extension_keys || reread.texts_dropped)
     std::abort();
+}
+
+// Three regions, then a trailer carrying `payload` with the right checksum.
+void CheckPayload(std::string_view payload) {
+  if (payload.empty() || payload.size() > zm::kMaxTrailerPayload) return;
+  zm::Document doc;
+  doc.image_path = "shop.gif";
+  for (int i = 0; i < 3; ++i) {
+    zm::RegionRecord r;
+    r.kind = zm::kKindRectangle;
+    r.top = r.left = 0, r.width = r.height = 150;
+    r.url = "a.htm";
+    doc.store.Append(r);
+  }
+  auto records = zm::EncodeProjectFile(doc);
+  if (!records) std::abort();
+  std::string file = *records;
+  auto record = [&file](std::string_view bytes) {
+    std::string r(128, '\0');
+    r.replace(0, bytes.size(), bytes);
+    file += r;
+  };
+  auto int32 = [&record](std::uint32_t v) {
+    const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+    record(std::string_view(b, 4));
+  };
+  auto text = [&record](std::string_view t) { record(std::string(1, char(t.size())) + '\0' + std::string(t)); };
+  const std::uint32_t crc = zm::Crc32(file);
+  text(zm::kTrailerBanner);
+  int32(static_cast<std::uint32_t>(payload.size()));
+  int32(crc);
+  for (std::size_t at = 0; at < payload.size(); at += 128) record(payload.substr(at, 128));
+  text(zm::kTrailerEndBanner);
+  zm::LoadedProject loaded = zm::ParseProjectBytes(file, kPath);
+  if (loaded.verdict != zm::ProjectVerdict::Sound || loaded.document.store.count() != 3) std::abort();
+  // A payload either loads whole or is dropped as stale (wrong region count); never anything else.
+  if (loaded.texts_dropped) {
+    for (int i = 1; i <= 3; ++i)
+      if (!loaded.document.store.region(i).alt.empty()) std::abort();
+    return;
+  }
+  CheckReadBack(loaded);
 }
 
 void CheckIdentify(std::string_view bytes, const zm::LoadedProject& loaded, bool rewrite_fails) {
@@ -71,5 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (loaded.valid()) CheckReadBack(loaded);
   else if (loaded.document.store.count() != 0) std::abort();
   CheckIdentify(bytes, loaded, size % 2 == 1);
+  CheckPayload(bytes);
   return 0;
 }

@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZONEMARK_BUILD_DIR:-$root/build}
-programs=(bench_core bench_history bench_canvas bench_open bench_image bench_startup)
+programs=(bench_core bench_history bench_check bench_canvas bench_open bench_image bench_startup)
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 if [[ ! -f $build/build.ninja ]]; then

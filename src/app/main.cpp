@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/check/html5_wiring.h"
 #include "app/compile/compile_dialogs_qt.h"
 #include "app/document/document_wiring.h"
 #include "app/document/file_drop.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
   zm::app::DocumentWiring documents(window, command_line.project_path);
   documents.undo().SetUndoLevels(zm::UndoLevelsFromSetting(
       zm::ReadSetting(start.location.settings_path, zm::kUndoSection, zm::kUndoLevelsKey)));
+  // Compile HTML5, Region Text (F2) and the checker's window.
+  zm::app::Html5Wiring html5(window);
   // The parrot, credits, Options, Help, tool guides and the introduction.
   zm::app::GuidanceWiring guidance(window, documents, start.location.settings_path, start.location.default_folder);
   // The menu bar, Open Recent, files dropped on the window and the Regions Panel.

@@ -1,7 +1,10 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
+
+#include "core/image/image_size.h"
 
 namespace zm::cli {
 namespace {
@@ -11,7 +14,7 @@ struct StringOption {
   std::optional<std::string> CliOptions::*field;
 };
 
-constexpr std::array<StringOption, 12> kStringOptions = {{
+constexpr std::array<StringOption, 13> kStringOptions = {{
     {"--output", &CliOptions::output},
     {"--map-name", &CliOptions::map_name},
     {"--default-url", &CliOptions::default_url},
@@ -24,6 +27,19 @@ constexpr std::array<StringOption, 12> kStringOptions = {{
     {"--align", &CliOptions::align},
     {"--map", &CliOptions::map},
     {"--image", &CliOptions::image},
+    {"--image-size", &CliOptions::image_size},
+}};
+
+struct FlagOption {
+  const char* name;
+  bool CliOptions::*field;
+};
+
+constexpr std::array<FlagOption, 4> kFlagOptions = {{
+    {"--help", &CliOptions::help},
+    {"--version", &CliOptions::version},
+    {"--lint", &CliOptions::lint},
+    {"--strict", &CliOptions::strict},
 }};
 
 std::optional<OutputFormat> FormatNamed(const std::string& name) {
@@ -50,7 +66,7 @@ ParseResult Fail(std::string error) { return ParseResult{std::nullopt, std::move
 const std::vector<FormatName>& OutputFormats() {
   static const std::vector<FormatName> kFormats = {
       {"client", OutputFormat::Client}, {"ncsa", OutputFormat::Ncsa}, {"cern", OutputFormat::Cern},
-      {"apache", OutputFormat::Apache}, {"anchor", OutputFormat::Anchor}, {"json", OutputFormat::Json},
+      {"apache", OutputFormat::Apache}, {"anchor", OutputFormat::Anchor}, {"html5", OutputFormat::Html5}, {"json", OutputFormat::Json},
       {"zon", OutputFormat::Zon},
   };
   return kFormats;
@@ -60,9 +76,10 @@ std::string UsageLine() {
   return "Usage: zonemark-compile [--format " + FormatList("|", "|") + "] [-o FILE]\n"
          "                        [--map-name NAME] [--default-url URL] [--script-path PATH]\n"
          "                        [--map-file-title NAME] [--alt TEXT] [--border N] [--hspace N]\n"
-         "                        [--vspace N] [--align WORD]\n"
+         "                        [--vspace N] [--align WORD] [--image-size WxH]\n"
          "                        [--from auto|html|ncsa|cern [--map NAME] [--image NAME]]\n"
-         "                        PROJECT | FILE\n";
+         "                        PROJECT | FILE\n"
+         "       zonemark-compile --lint [--strict] [options] PROJECT\n";
 }
 
 std::string HelpText() {
@@ -75,8 +92,11 @@ std::string HelpText() {
          "  --format FORMAT       client (default): IMG tag and MAP block for the page;\n"
          "                        ncsa, cern: server map file; apache: a map file that\n"
          "                        Apache httpd's mod_imagemap reads; anchor: the HTML\n"
-         "                        anchor for a server map file; json: the project as\n"
-         "                        a JSON project; zon: the project as a .zon (needs -o)\n"
+         "                        anchor for a server map file; html5: img and map\n"
+         "                        elements for an HTML5 page (UTF-8), with each region's\n"
+         "                        alternative text and the checker's findings on\n"
+         "                        standard error; json: the project as a JSON project;\n"
+         "                        zon: the project as a .zon (needs -o)\n"
          "  -o, --output FILE     write to FILE (replaced whole) instead of standard output;\n"
          "                        '-' is standard output\n"
          "  --map-name NAME       map name (default: the project's)\n"
@@ -94,13 +114,19 @@ std::string HelpText() {
          "                        the first <img usemap> shows, else the first)\n"
          "  --image NAME          the image the imported map belongs to (default: the\n"
          "                        <img src> that shows it)\n"
+         "  --image-size WxH      the image's size in pixels for html5 and --lint (default:\n"
+         "                        read from the image beside the project)\n"
+         "  --lint                check the imagemap instead: one line per finding on\n"
+         "                        standard output, '{file}: region {n} ({kind}): {severity}\n"
+         "                        {code}: {message}'\n"
+         "  --strict              with --lint, warnings fail the check as errors do\n"
          "  --help                show this help and exit\n"
          "  --version             show the version and exit\n"
          "\n"
          "Every long option takes its value as the next argument or after '=';\n"
          "'--' ends the options. Output is Windows-1252 text with the editor's line ends.\n"
          "Exit status: 0 success; 1 the project cannot be read or the output cannot be\n"
-         "written; 2 bad arguments.\n";
+         "written; 2 bad arguments; 3 --lint found errors (or warnings, with --strict).\n";
 }
 
 ParseResult ParseArguments(const std::vector<std::string>& args) {
@@ -119,12 +145,10 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
       options_done = true;
       continue;
     }
-    if (a == "--help") {
-      o.help = true;
-      continue;
-    }
-    if (a == "--version") {
-      o.version = true;
+    if (auto flag = std::find_if(kFlagOptions.begin(), kFlagOptions.end(),
+                                 [&a](const FlagOption& f) { return a == f.name; });
+        flag != kFlagOptions.end()) {
+      o.*flag->field = true;
       continue;
     }
     // -o FILE and -oFILE.
@@ -174,9 +198,9 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
       break;
     }
     if (!known) {
-      if ((name == "--help" || name == "--version") && has_value) {
-        return Fail("option '" + name + "' takes no value");
-      }
+      const bool flag = std::any_of(kFlagOptions.begin(), kFlagOptions.end(),
+                                    [&name](const FlagOption& f) { return name == f.name; });
+      if (flag && has_value) return Fail("option '" + name + "' takes no value");
       return Fail("unknown option '" + a + "'");
     }
   }
@@ -184,6 +208,10 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
   if (!o.from && (o.map || o.image)) return Fail("options '--map' and '--image' belong to an import (--from)");
   if (o.format == OutputFormat::Zon && !o.output && !o.help && !o.version)
     return Fail("format 'zon' writes a binary file: name it with -o FILE");
+  if (o.strict && !o.lint) return Fail("option '--strict' goes with '--lint'");
+  if (o.lint && o.output) return Fail("'--lint' prints its findings on standard output; it takes no '-o'");
+  if (o.image_size && !ParsePixelSize(*o.image_size))
+    return Fail("'--image-size' takes a width and a height in pixels, e.g. 640x480, not '" + *o.image_size + "'");
   return ParseResult{std::move(o), {}};
 }
 

@@ -9,8 +9,8 @@
 
 namespace zm::cli {
 
-// Json: the JSON project (UTF-8); Zon: the .zon records (needs -o).
-enum class OutputFormat { Client, Ncsa, Cern, Apache, Anchor, Json, Zon };
+// Html5: img and map for an HTML5 page (UTF-8); Json: the JSON project (UTF-8); Zon: the .zon records (needs -o).
+enum class OutputFormat { Client, Ncsa, Cern, Apache, Anchor, Html5, Json, Zon };
 
 // The --format names, in the order the usage lists them.
 struct FormatName {
@@ -38,9 +38,14 @@ struct CliOptions {
   std::optional<ImportFormat> from;
   std::optional<std::string> map;
   std::optional<std::string> image;
+  // --image-size WxH: the image's size for the HTML5 output and the checker
+  // when the image beside the project cannot be read.
+  std::optional<std::string> image_size;
   std::string project;  // the project, or the file to import
   bool help = false;
   bool version = false;
+  bool lint = false;    // --lint: check the imagemap instead of compiling it
+  bool strict = false;  // --strict: warnings fail the check too
 };
 
 struct ParseResult {

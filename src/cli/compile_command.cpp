@@ -10,15 +10,19 @@
 #include <system_error>
 
 #include "cli/cli_options.h"
+#include "core/check/imagemap_checker.h"
 #include "core/compile/anchor_snippet.h"
 #include "core/compile/client_writer.h"
 #include "core/compile/control_characters.h"
+#include "core/compile/html5_writer.h"
 #include "core/compile/map_writer.h"
 #include "core/document/any_project.h"
 #include "core/document/json_project.h"
 #include "core/document/project_file.h"
 #include "core/import/importer.h"
+#include "core/document/project_trailer.h"
 #include "core/frame/paths.h"
+#include "core/image/image_size.h"
 
 namespace zm::cli {
 namespace {
@@ -57,6 +61,7 @@ std::string WriteFailure(const std::string& path, std::string why) {
 struct Input {
   Document document;
   std::string image_item;
+  std::string image_name;  // as the messages name it
 };
 
 // The editor's verdict: a file that ends before its end item or holds an
@@ -70,11 +75,12 @@ std::optional<Input> ProjectInput(const std::string& path, std::ostream& err) {
     err << kProgram << ": '" << path << "' is not a valid Zonemark project: " << problem << "\n";
     return std::nullopt;
   }
+  if (project.texts_dropped) Warn(err, kStaleTextsNotice);
   if (project.verdict == ProjectVerdict::WrongEndItem) {
     Warn(err, "'" + path + "' does not end as a Zonemark file should; compiling the " +
                   std::to_string(project.document.store.count()) + " region(s) read.");
   }
-  return Input{std::move(project.document), project.image_item};
+  return Input{std::move(project.document), project.image_item, project.image_name};
 }
 
 // An imagemap of another program: parsed, one map chosen, converted; what
@@ -165,12 +171,35 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
   // The image's name as the editor compiles it (a backslash of a name saved
   // here stays, a stored Windows path gives its last part).
   std::string image_file = LocalFileName(doc.image_path);
+  if (input->image_name.empty()) input->image_name = image_file;
+
+  // The HTML5 output and the checker need the image's size in pixels.
+  std::optional<PixelSize> image_size;
+  if (o.lint || o.format == OutputFormat::Html5) {
+    image_size = o.image_size ? ParsePixelSize(*o.image_size) : ReadImageSizeOfFile(doc.image_path);
+    if (!image_size) {
+      Warn(err, "the size of the image '" + input->image_name + "' is unknown (give --image-size WxH); " +
+                    (o.lint ? std::string("the image's edges are not checked.")
+                            : std::string("the img element has no width and height.")));
+    }
+  }
+  if (o.lint) {
+    const CheckReport report = CheckImagemap(doc.store, props, image_size);
+    for (const Finding& f : report.findings) out << FormatFinding(o.project, f, doc.store) << "\n";
+    if (!out.flush()) {
+      err << kProgram << ": cannot write to standard output.\n";
+      return kExitFailure;
+    }
+    return report.errors > 0 || (o.strict && report.warnings > 0) ? kExitFindings : kExitOk;
+  }
 
   // A line break or other control character in a value would split a map
   // line or the HTML (the Apache dialect escapes them; the anchor holds no
   // region).
-  if (o.format == OutputFormat::Client || o.format == OutputFormat::Ncsa || o.format == OutputFormat::Cern) {
-    const CompiledInto into = o.format == OutputFormat::Client ? CompiledInto::Html : CompiledInto::MapFile;
+  if (o.format == OutputFormat::Client || o.format == OutputFormat::Html5 || o.format == OutputFormat::Ncsa ||
+      o.format == OutputFormat::Cern) {
+    const CompiledInto into =
+        o.format == OutputFormat::Client || o.format == OutputFormat::Html5 ? CompiledInto::Html : CompiledInto::MapFile;
     if (auto fault = FindControlCharacter(doc.store, props, into)) {
       std::string what = fault->Describe();
       what[0] = static_cast<char>(what[0] - 'A' + 'a');
@@ -217,10 +246,18 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
       }
       break;
     }
+    case OutputFormat::Html5:
+      // UTF-8 text: every character can be written.
+      compiled.text = WriteHtml5(doc.store, props, image_file, image_size);
+      for (const Finding& f : CheckImagemap(doc.store, props, image_size).findings)
+        err << FormatFinding(o.project, f, doc.store) << "\n";
+      break;
   }
   for (const std::string& w : warnings) Warn(err, w);
 
-  std::optional<std::string> bytes = raw ? raw : ToFileBytes(compiled);
+  std::optional<std::string> bytes = raw                                ? raw
+                                     : o.format == OutputFormat::Html5 ? std::optional<std::string>(compiled.text)
+                                                                       : ToFileBytes(compiled);
   if (!bytes) {
     err << kProgram << ": "
         << (compiled.encoding_error.empty() ? std::string("the text cannot be written in Windows-1252.")

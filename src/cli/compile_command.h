@@ -10,6 +10,7 @@ namespace zm::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitFindings = 3;  // --lint found errors (or warnings, with --strict)
 
 // args excludes the program name. `out` receives the compiled bytes (when no
 // -o is given) or the help and version texts; `err` warnings and errors.

@@ -40,6 +40,18 @@ TEST(CliOptions, ShortOutputJoinedAndDoubleDash) {
   EXPECT_EQ(r.options->project, "-odd name.zon");
 }
 
+TEST(CliOptions, Html5AndLint) {
+  ParseResult r = ParseArguments({"--format", "html5", "--image-size=640x480", "p.zon"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_EQ(r.options->format, OutputFormat::Html5);
+  EXPECT_EQ(r.options->image_size, "640x480");
+  EXPECT_FALSE(r.options->lint);
+  r = ParseArguments({"--lint", "--strict", "p.zon"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_TRUE(r.options->lint);
+  EXPECT_TRUE(r.options->strict);
+}
+
 TEST(CliOptions, HelpAndVersionNeedNoProject) {
   EXPECT_TRUE(ParseArguments({"--help"}).options->help);
   EXPECT_TRUE(ParseArguments({"--version"}).options->version);
@@ -60,7 +72,12 @@ TEST_P(BadArgumentsTest, AreRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadArgumentsTest, ::testing::Values(
     BadCase{{}, "no project"},
-    BadCase{{"--format", "html", "p.zon"}, "unknown format 'html'"},
+    BadCase{{"--format", "html", "p.zon"}, "unknown format 'html' (use client, ncsa, cern, apache, anchor or html5)"},
+    BadCase{{"--strict", "p.zon"}, "'--strict' goes with '--lint'"},
+    BadCase{{"--lint", "-o", "x.txt", "p.zon"}, "takes no '-o'"},
+    BadCase{{"--image-size", "640", "p.zon"}, "e.g. 640x480, not '640'"},
+    BadCase{{"--image-size=0x10", "p.zon"}, "e.g. 640x480"},
+    BadCase{{"--lint=yes", "p.zon"}, "takes no value"},
     BadCase{{"--format"}, "needs a value"},
     BadCase{{"p.zon", "--alt"}, "'--alt' needs a value"},
     BadCase{{"p.zon", "-o"}, "'-o' needs"},

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "core/compile/compile_text.h"
 #include "run_process.h"
@@ -99,6 +100,94 @@ TEST_F(CliProcess, WorkedExamplesByteForByte) {
 
   r = Run({"--format", "anchor", "--map-file-title", "other.map", shop});
   EXPECT_NE(r.out.find("<A HREF=\"other.map\">\r\n<IMG SRC=\"shop.gif\" BORDER=0 ISMAP>\r\n"), std::string::npos);
+}
+
+// A GIF header is all the size reader needs.
+void WriteGifHeader(const std::string& path, int width, int height) {
+  std::ofstream(path, std::ios::binary) << "GIF89a" << char(width & 0xFF) << char(width >> 8) << char(height & 0xFF)
+                                        << char(height >> 8);
+}
+
+TEST_F(CliProcess, Html5WorkedExampleWithFindingsOnStandardError) {
+  std::string shop = Copy("shop_texts.zon");
+  WriteGifHeader(dir_ + "/shop.gif", 640, 480);
+  std::vector<std::string> args = {"--format=html5"};
+  args.insert(args.end(), kShopAttributes.begin(), kShopAttributes.end());
+  args.push_back(shop);
+  test::ProcessResult r = Run(args);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, test::ReadWholeFile(kFixtures + "worked_example.html"));
+  EXPECT_EQ(r.err, shop + ": note N2: a default URL is set; HTML has no place for it, so it is not written\n" +
+                       shop + ": region 2 (circle): note N1: target \"main\" names a frame; frames are obsolete\n" +
+                       shop + ": region 3 (polygon): warning W1: a URL but no alt; the HTML5 output uses \"Map\" "
+                              "derived from it\n");
+  // --image-size is taken over the image; without either, no width and height and a warning.
+  r = Run({"--format", "html5", "--image-size", "320x200", shop});
+  EXPECT_NE(r.out.find("alt=\"\" width=\"320\" height=\"200\" usemap=\"#shop\">"), std::string::npos) << r.out;
+  fs::remove(dir_ + "/shop.gif");
+  r = Run({"--format", "html5", shop});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.out.find("<img src=\"shop.gif\" alt=\"\" usemap=\"#shop\">"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("zonemark-compile: warning: the size of the image 'shop.gif' is unknown (give --image-size "
+                       "WxH); the img element has no width and height."),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("warning W7: the image has no alt"), std::string::npos) << r.err;
+}
+
+TEST_F(CliProcess, TextsWrittenForOtherRecordsAreDroppedWithANotice) {
+  std::string stale = Copy("shop_stale_texts.zon");
+  test::ProcessResult r = Run({"--format", "html5", "--image-size=640x480", stale});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err.rfind("zonemark-compile: warning: Alternative texts stored in this file belong to an older version "
+                        "of it and were not loaded.\n",
+                        0),
+            0u)
+      << r.err;
+  EXPECT_NE(r.out.find("href=\"products2.htm\" alt=\"Products2\">"), std::string::npos) << r.out;
+  // The classic output of the same file is what it always was.
+  r = Run({stale});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.out.find("HREF=\"products2.htm\">"), std::string::npos);
+}
+
+TEST_F(CliProcess, LintExitCodes) {
+  std::string shop = Copy("shop_texts.zon");
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::vector<std::string> codes;  // the findings' codes in order
+  };
+  const Case cases[] = {
+      // Notes and warnings: a pass unless --strict.
+      {{"--lint", "--image-size=640x480", "--alt=Our shop"}, 0, {"N2", "N1", "W1"}},
+      {{"--lint", "--strict", "--image-size=640x480", "--alt=Our shop"}, 3, {"N2", "N1", "W1"}},
+      // Without the default URL a warning is still left.
+      {{"--lint", "--strict", "--image-size=640x480", "--alt=Our shop", "--default-url="}, 3, {"N1", "W1"}},
+      // An error fails with or without --strict.
+      {{"--lint", "--image-size=640x480", "--alt=Our shop", "--map-name=our shop"}, 3, {"E1", "N2", "N1", "W1"}},
+      // A region outside a small image: E3.
+      {{"--lint", "--image-size=40x30", "--alt=Our shop"}, 3, {"N2", "W10", "E3", "N1", "E3", "W1"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(shop);
+    test::ProcessResult r = Run(args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << args[1] << " " << args[2] << "\n" << r.out << r.err;
+    std::vector<std::string> codes;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      ASSERT_EQ(line.rfind(shop + ": ", 0), 0u) << line;
+      std::size_t colon = line.rfind(": ");
+      std::size_t code = line.rfind(' ', colon - 1) + 1;
+      codes.push_back(line.substr(code, colon - code));
+    }
+    EXPECT_EQ(codes, c.codes) << r.out;
+  }
+  // Notes never count, not even with --strict.
+  test::ProcessResult r = Run({"--lint", "--strict", "--image-size=640x480", "--alt=Our shop", Copy("shop_notes.zon")});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
 }
 
 TEST_F(CliProcess, OldLayoutsAreReadAndLeftUnchanged) {

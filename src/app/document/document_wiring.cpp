@@ -123,8 +123,15 @@ DocumentWiring::DocumentWiring(MainWindow& window, std::string command_line_path
                                           *load_wait_, std::move(hooks));
   view_ = std::make_unique<View>(*this);
   files_ = std::make_unique<Files>();
+  CompileWriters writers = RealWriters();
+  // The HTML5 output ([General] Client Output=html5) states the loaded image's size.
+  writers.image_size = [this]() -> std::optional<PixelSize> {
+    const CanvasModel& model = window_.canvasModel();
+    if (!window_.document().image_loaded || model.canvas_width() <= 0 || model.canvas_height() <= 0) return std::nullopt;
+    return PixelSize{model.canvas_width() / kTwipsPerPixel, model.canvas_height() / kTwipsPerPixel};
+  };
   compile_ = std::make_unique<CompileFlow>(window_.document(), window_.settings(), window_.prompts(), *clipboard_,
-                                           RealWriters());
+                                           std::move(writers));
   commands_ = std::make_unique<DocumentCommands>(window_.document(), window_.settings(), window_.prompts(),
                                                  *compile_, *files_, *view_);
 

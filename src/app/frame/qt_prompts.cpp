@@ -10,6 +10,7 @@
 
 #include "app/frame/dialog_registry.h"
 #include "app/links/link_dialogs.h"
+#include "app/links/region_text_dialog.h"
 
 namespace zm::app {
 namespace {
@@ -53,6 +54,8 @@ QtPrompts::QtPrompts(QWidget* parent) : parent_(parent) {
   // The canvas asks for these two as soon as a region is drawn; having them
   // wherever real prompts exist means no start-up step can forget them.
   if (!HasDialog("frmAddURL") || !HasDialog("frmRightClickInfo")) RegisterLinkDialogs();
+  // And the Region Text dialog that may follow the URL ([Accessibility] Ask Region Text).
+  if (!HasDialog("frmRegionText")) RegisterRegionTextDialog();
 }
 
 MessageAnswer QtPrompts::Message(const MessageRequest& request) {

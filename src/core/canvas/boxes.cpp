@@ -3,6 +3,7 @@
 
 #include "core/canvas/canvas_internal.h"
 #include "core/links/add_url_model.h"
+#include "core/links/region_text_model.h"
 
 namespace zm {
 
@@ -70,6 +71,12 @@ void CanvasModel::FinishDrawing(int kind) {
     r.target = doc_.region_target;
     r.last_vertex = 0;
     BuildBoxHit(n, kind, Near(s.Left), Near(s.Top), Near(s.Left + s.Width), Near(s.Top + s.Height));
+    if (settings_.ask_region_text) {
+      // The region is stored; its texts are asked for as part of the drawing.
+      asking_url_ = true;
+      EditRegionText(doc_, prompts_, n);
+      asking_url_ = false;
+    }
   } else {
     UnloadOutline(n);
     doc_.store.Shrink();

@@ -1,6 +1,7 @@
 // Polygon entry, finishing, replay from a project file and dragging.
 #include "core/canvas/canvas_internal.h"
 #include "core/links/add_url_model.h"
+#include "core/links/region_text_model.h"
 
 namespace zm {
 
@@ -83,6 +84,11 @@ void CanvasModel::FinishPolygon(double x, double y) {
     for (int j = 0; j <= n; ++j) {
       r.vertices[j] = new_vertices_[j];
       o.vertices[j] = new_vertices_[j];
+    }
+    if (settings_.ask_region_text) {
+      asking_url_ = true;
+      EditRegionText(doc_, prompts_, i);
+      asking_url_ = false;
     }
   } else {
     for (std::int32_t k = o.first_line; k <= doc_.line_count; ++k) UnloadSide(k);

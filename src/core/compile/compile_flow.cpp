@@ -2,6 +2,7 @@
 
 #include "core/compile/compile_dialogs.h"
 #include "core/compile/control_characters.h"
+#include "core/compile/html5_compile.h"
 #include "core/frame/paths.h"
 #include "core/frame/text_encoding.h"
 
@@ -94,6 +95,8 @@ bool CompileFlow::CompileClientSide() {
     doc_.cancel_flag = true;
     return false;
   }
+  if (settings_.client_output_html5)
+    return DeliverHtml5(doc_, prompts_, clipboard_, writers_.image_size ? writers_.image_size() : std::nullopt);
   clipboard_.SetText(writers_.client_side(doc_));
   prompts_.Message(MakeMessage(kCompiledTitle, kClientDone, MessageIcon::Information));
   // A client-side compile leaves not_compiled as it was.

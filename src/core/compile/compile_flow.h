@@ -11,6 +11,7 @@
 #include "core/frame/clipboard.h"
 #include "core/frame/prompts.h"
 #include "core/frame/settings.h"
+#include "core/image/image_size.h"
 
 namespace zm {
 
@@ -24,6 +25,8 @@ struct CompileWriters {
   std::function<std::string(const Document&)> cern_map;
   // The anchor snippet for a map file title (CR LF line ends).
   std::function<std::string(const Document&, const std::string& map_title)> anchor;
+  // The loaded image's size, for the HTML5 output ([General] Client Output=html5).
+  std::function<std::optional<PixelSize>()> image_size;
 };
 
 struct FileWriteOutcome {

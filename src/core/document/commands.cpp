@@ -1,6 +1,7 @@
 #include "core/document/commands.h"
 
 #include "core/document/any_project.h"
+#include "core/document/project_trailer.h"
 #include "core/frame/paths.h"
 #include "core/frame/recent_files.h"
 
@@ -21,6 +22,7 @@ ProjectFilePort::Opening DiskProjectFiles::Open(const std::string& path) {
   o.not_converted = id.not_converted;
   o.content = std::move(id.project.document);
   o.image_name = id.project.image_name;
+  o.texts_dropped = id.project.texts_dropped;
   if (id.project.layout == ProjectLayout::Json && !id.valid()) o.reason = id.project.problem;
   return o;
 }
@@ -158,6 +160,9 @@ std::optional<ProjectFilePort::Opening> DocumentCommands::OpenPath(const std::st
     return std::nullopt;
   }
   if (!opening.not_converted.empty()) ReportNotConverted(path, opening.not_converted);
+  if (opening.texts_dropped) {
+    prompts_.Message(MakeMessage("Opening Zonemark file.", kStaleTextsNotice, MessageIcon::Exclamation));
+  }
   return opening;
 }
 
@@ -169,6 +174,7 @@ void DocumentCommands::TakeContent(const ProjectFilePort::Opening& opening) {
   if (doc_.image_path.empty() || !view_.FileExists(doc_.image_path)) return;
   doc_.props.default_URL = src.props.default_URL;
   doc_.props.map_name = src.props.map_name;
+  doc_.extension_keys = src.extension_keys;
   for (int i = 1; i <= src.store.count(); ++i) doc_.store.Append(src.store.region(i), src.store.outline(i));
 }
 

@@ -35,6 +35,8 @@ class ProjectFilePort {
     // A JSON project that is not valid: what is wrong, shown after the
     // usual report (a .zon's report stays as it is).
     std::string reason;
+    // Region texts written for other records were dropped (kStaleTextsNotice).
+    bool texts_dropped = false;
   };
   struct WriteResult {
     bool ok = false;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/document/project_trailer.h"
 #include "core/frame/paths.h"
 #include "core/frame/text_encoding.h"
 
@@ -31,6 +32,7 @@ struct RawProject {
   bool complete = false;     // every item up to the end item is present and plausible
   bool end_ok = false;       // and the end item is the end banner
   std::string problem;       // why it is not complete
+  TrailerRead trailer;       // the extension trailer after a right end item
 };
 
 // Reads items one record after another; every read checks the bounds.
@@ -59,6 +61,8 @@ class ItemReader {
   }
   // The file ends inside the record of the last item read.
   bool EndsHere() const { return bytes_.size() <= items_ * kRecordBytes; }
+  // The offset just past the record of the last item read.
+  std::size_t Offset() const { return items_ * kRecordBytes; }
 
  private:
   std::size_t Begin() { return kRecordBytes * items_++; }
@@ -147,6 +151,7 @@ RawProject ParseCurrent(std::string_view bytes) {
   }
   p.complete = true;
   p.end_ok = *end == kEndBanner;
+  if (p.end_ok) p.trailer = ReadTrailer(bytes, in.Offset(), static_cast<int>(p.regions.size()));
   return p;
 }
 
@@ -387,7 +392,12 @@ std::optional<std::string> EncodeProjectWithImageItem(const Document& doc, std::
     r.vertices = rec.vertices;
     p.regions.push_back(std::move(r));
   }
-  return EncodeRaw(p);
+  std::string bytes = EncodeRaw(p);
+  // Without texts the file is exactly what every reader of the records expects.
+  if (!NeedsTrailer(doc)) return bytes;
+  auto trailer = EncodeTrailer(doc, bytes, error);
+  if (!trailer) return std::nullopt;
+  return bytes + *trailer;
 }
 
 WriteOutcome WriteProjectFile(const std::string& path, const Document& doc) {
@@ -425,6 +435,15 @@ LoadedProject Load(const Classified& c, const std::string& project_path) {
   out.document.props.default_URL = Cp1252ToUtf8(p.default_url);
   out.document.props.map_name = Cp1252ToUtf8(p.map_name);
   for (const RawRegion& r : p.regions) out.document.store.Append(ToRecord(r), ToOutline(r));
+  if (p.trailer.status == TrailerRead::Status::Loaded) {
+    for (int i = 1; i <= out.document.store.count(); ++i) {
+      RegionRecord& rec = out.document.store.region(i);
+      const RegionTexts& t = p.trailer.regions[static_cast<std::size_t>(i - 1)];
+      rec.alt = t.alt, rec.title = t.title, rec.ext = t.ext;
+    }
+    out.document.extension_keys = p.trailer.extension_keys;
+  }
+  out.texts_dropped = p.trailer.status == TrailerRead::Status::Stale;
   return out;
 }
 
@@ -479,6 +498,7 @@ ProjectIdentification IdentifyProjectFile(const std::string& path, const Project
 
 bool ReadProjectFile(const std::string& path, Document& doc) {
   doc.store.Clear();
+  doc.extension_keys.clear();
   LoadedProject p = LoadProjectReadOnly(path);
   if (!p.valid()) return false;
   doc.image_path = p.document.image_path;
@@ -486,6 +506,7 @@ bool ReadProjectFile(const std::string& path, Document& doc) {
   if (!FileExists(doc.image_path)) return p.verdict == ProjectVerdict::Sound;
   doc.props.default_URL = p.document.props.default_URL;
   doc.props.map_name = p.document.props.map_name;
+  doc.extension_keys = p.document.extension_keys;
   for (int i = 1; i <= p.document.store.count(); ++i)
     doc.store.Append(p.document.store.region(i), p.document.store.outline(i));
   return p.verdict == ProjectVerdict::Sound;

@@ -51,6 +51,9 @@ struct LoadedProject {
   // The image file as looked for, relative to the project's folder when it
   // lies there ("pics/shop.gif"), otherwise its full path.
   std::string image_name;
+  // The file carried region texts written for other records (kStaleTextsNotice):
+  // they were not loaded.
+  bool texts_dropped = false;
 
   bool valid() const { return verdict != ProjectVerdict::NotValid; }
 };
@@ -103,9 +106,11 @@ struct WriteOutcome {
   std::string error;
 };
 
-// Writes the document in the current layout. A text that does not fit its
-// record or cannot be written in Windows-1252 is refused before anything is
-// written; a failed write leaves the old file untouched.
+// Writes the document in the current layout, followed by the extension
+// trailer when a region has an alt, title or unknown keys (project_trailer.h).
+// A text that does not fit its record or cannot be written in Windows-1252 is
+// refused before anything is written; a failed write leaves the old file
+// untouched, and a successful one replaces it whole (no stale trailer stays).
 WriteOutcome WriteProjectFile(const std::string& path, const Document& doc);
 
 // The file's bytes for a document (what WriteProjectFile writes), or the

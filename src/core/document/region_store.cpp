@@ -16,6 +16,10 @@ bool RegionStore::Append(const RegionRecord& record, const PolygonOutline& outli
 bool RegionStore::Grow() {
   if (region_count_ >= kMaxRegions) return false;
   ++region_count_;
+  RegionRecord& slot = regions_[region_count_];
+  slot.alt.clear();
+  slot.title.clear();
+  slot.ext.clear();
   return true;
 }
 
@@ -88,6 +92,7 @@ void Document::ClearDocumentData() {
   region_URL.clear();
   region_target.clear();
   project_file_name.clear();
+  extension_keys.clear();
   image_loaded = false;
   image_dirty = false;
   not_compiled = false;

@@ -88,8 +88,9 @@ class RegionStore {
   // Appends at index count()+1 (the back). False when the table is full or
   // the record's last_vertex is out of 0..100.
   bool Append(const RegionRecord& record, const PolygonOutline& outline = {});
-  // Raises or lowers the count without touching slots (used while a
-  // rectangle, circle or polygon is being drawn into the next slot).
+  // Raises or lowers the count (used while a rectangle, circle or polygon is
+  // being drawn into the next slot). Grow leaves the slot's geometry as it
+  // was but empties its texts: a new region never inherits a deleted one's.
   bool Grow();
   bool Shrink();
   bool RemoveAt(int index);
@@ -118,6 +119,9 @@ struct Document {
   std::string region_target;
   std::string image_path;
   std::string project_file_name;
+  // Top-level keys of the project's extension trailer this program does not
+  // know, as a JSON object text ("" when none), written back unchanged.
+  std::string extension_keys;
   bool image_loaded = false;
   bool image_dirty = false;
   bool not_compiled = false;

@@ -18,6 +18,12 @@ struct Settings {
   std::string default_zon_path;
   std::int16_t cursor_style = 0;           // 0 = custom drawing pointer (99), else crosshair (2)
   std::int16_t parrot_squawk = 0;          // 0 = squawk with sound
+  // Read only, never written: a settings file stays as it was unless the
+  // user adds them. [Accessibility] Ask Region Text=1 asks for a new
+  // region's alternative text after its URL; [General] Client Output=html5
+  // makes the Compile button's client side write HTML5.
+  bool ask_region_text = false;
+  bool client_output_html5 = false;
   bool operator==(const Settings&) const = default;
 };
 

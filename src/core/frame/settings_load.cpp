@@ -126,6 +126,11 @@ Settings LoadSettingsAtStartup(const std::string& settings_path, const std::stri
   s.default_imgmap_format = SettingToInt16(read("General", "Default Map Format"));
   s.default_server_format = SettingToInt16(read("General", "Default Server Format"));
   s.default_script_path = read("General", "Default Script Path");
+  s.ask_region_text = SettingToInt16(read("Accessibility", "Ask Region Text")) == 1;
+  std::string output = read("General", "Client Output");
+  for (char& c : output)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  s.client_output_html5 = output == "html5";  // ReadSetting trims the value
   return s;
 }
 

@@ -478,6 +478,30 @@ TEST_F(CommandsTest, ExitOrder) {
   EXPECT_FALSE(commands_.ConfirmExit());
 }
 
+// Texts written for other records are dropped with one notice; the regions
+// open as usual. A file's unknown trailer keys come along with the document.
+TEST_F(CommandsTest, OpenReportsDroppedTextsOnceAndTakesExtensionKeys) {
+  Project("/zon/stale.zon", {Rect(), Rect()});
+  files_.openings["/zon/stale.zon"].texts_dropped = true;
+  prompts_.AnswerFile("/zon/stale.zon");
+  commands_.OpenCommand();
+  ASSERT_EQ(prompts_.Trail(), (Trail{"open:Open Zonemark File", "message:Opening Zonemark file."}));
+  EXPECT_EQ(prompts_.log()[1].message.text,
+            "Alternative texts stored in this file belong to an older version of it and were not loaded.");
+  EXPECT_EQ(doc_.store.count(), 2);
+  EXPECT_TRUE(doc_.image_loaded);
+
+  RegionRecord with_text = Rect();
+  with_text.alt = "Products";
+  Project("/zon/texts.zon", {with_text});
+  files_.openings["/zon/texts.zon"].content.extension_keys = R"({"future":1})";
+  prompts_ = ScriptedPrompts();
+  commands_.OpenProjectFile("/zon/texts.zon");
+  EXPECT_TRUE(prompts_.Trail().empty());
+  EXPECT_EQ(doc_.store.region(1).alt, "Products");
+  EXPECT_EQ(doc_.extension_keys, R"({"future":1})");
+}
+
 // Create and Open keep going after a Yes whose save dialog was cancelled:
 // their own dialog follows, where the user can still stop.
 TEST_F(CommandsTest, CreateAndOpenGoOnAfterACancelledSaveDialog) {

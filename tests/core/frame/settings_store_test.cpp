@@ -147,6 +147,30 @@ TEST(SettingsFile, NoPerKeyFallback) {
   EXPECT_EQ(TempFolder::Read(ini), "[Cursor Options]\nStyle=\n[General]\nFormat Prompt=x\n");
 }
 
+// Keys of the additions are only read: a first run writes none of them.
+TEST(SettingsFile, RegionTextAndHtml5OutputKeys) {
+  struct Case {
+    const char* file;
+    bool ask, html5;
+  };
+  const Case cases[] = {
+      {"[General]\nFormat Prompt= 1\n", false, false},
+      {"[Accessibility]\nAsk Region Text=1\n[General]\nClient Output=html5\n", true, true},
+      {"[accessibility]\nask region text= 1\n[General]\nClient Output= HTML5 \n", true, true},
+      {"[Accessibility]\nAsk Region Text=2\n[General]\nClient Output=classic\n", false, false},
+      {"[General]\nAsk Region Text=1\nClient Output=html\n", false, false},
+  };
+  for (const Case& c : cases) {
+    TempFolder t;
+    std::string ini = t.File("Zonemark.ini");
+    TempFolder::Write(ini, c.file);
+    Settings s = LoadSettingsAtStartup(ini, "/home/u");
+    EXPECT_EQ(s.ask_region_text, c.ask) << c.file;
+    EXPECT_EQ(s.client_output_html5, c.html5) << c.file;
+    EXPECT_EQ(TempFolder::Read(ini), c.file);
+  }
+}
+
 TEST(SettingsFile, ValuesOutOfRangeReadAsZero) {
   TempFolder t;
   std::string ini = t.File("Zonemark.ini");

@@ -1,0 +1,105 @@
+#include "app/links/region_text_dialog.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "app/frame/dialog_registry.h"
+#include "app/links/link_dialogs.h"
+
+namespace zm::app {
+
+using zm::RegionTextModel;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QLineEdit* TextField(const char* name, const char* label, const std::string& text) {
+  auto* edit = new QLineEdit;
+  edit->setObjectName(QLatin1String(name));
+  edit->setAccessibleName(QString::fromUtf8(label).remove(QLatin1Char(':')));
+  edit->setMaxLength(static_cast<int>(zm::kMaxRegionText));
+  edit->setText(Q(text));
+  edit->setMinimumWidth(360);
+  return edit;
+}
+
+QPushButton* Button(const char* name, const QString& caption) {
+  auto* b = new QPushButton(caption);
+  b->setObjectName(QLatin1String(name));
+  b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+  return b;
+}
+
+}  // namespace
+
+RegionTextDialog::RegionTextDialog(RegionTextModel& model, QWidget* parent) : QDialog(parent), model_(model) {
+  setObjectName(QStringLiteral("frmRegionText"));
+  setWindowTitle(QLatin1String(zm::kRegionTextCaption));
+  setAccessibleName(QLatin1String(zm::kRegionTextCaption));
+  setModal(true);
+
+  alt_ = TextField("txtAlt", zm::kRegionTextAltLabel, model_.txtAlt);
+  title_ = TextField("txtTitle", zm::kRegionTextTitleLabel, model_.txtTitle);
+  auto* form = new QFormLayout;
+  auto caption = [](const char* name, const char* text, QWidget* buddy) {
+    auto* label = new QLabel(QString::fromUtf8(text));
+    label->setObjectName(QLatin1String(name));
+    label->setBuddy(buddy);
+    label->setAccessibleName(QString::fromUtf8(text));
+    return label;
+  };
+  form->addRow(caption("lblAlt", zm::kRegionTextAltLabel, alt_), alt_);
+  form->addRow(caption("lblTitle", zm::kRegionTextTitleLabel, title_), title_);
+
+  auto* ok = Button("cmdOK", QStringLiteral("&OK"));
+  auto* cancel = Button("cmdCancel", QStringLiteral("&Cancel"));
+  ok->setDefault(true);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* top = new QVBoxLayout(this);
+  top->addLayout(form);
+  top->addLayout(buttons);
+
+  connect(ok, &QPushButton::clicked, this, &RegionTextDialog::Ok);
+  connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void RegionTextDialog::Ok() {
+  model_.txtAlt = alt_->text().toStdString();
+  model_.txtTitle = title_->text().toStdString();
+  model_.Ok();
+  accept();
+}
+
+void RegionTextDialog::reject() {
+  if (model_.outcome() == RegionTextModel::Outcome::Open) model_.Cancel();
+  QDialog::reject();
+}
+
+void RegionTextDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) {
+    CentreOverParent(this);
+    alt_->setFocus();
+    alt_->selectAll();
+  }
+}
+
+void RegisterRegionTextDialog() {
+  RegisterDialog("frmRegionText", [](DialogModel& m, QWidget* parent) {
+    if (auto* model = dynamic_cast<RegionTextModel*>(&m)) {
+      RegionTextDialog dialog(*model, parent);
+      dialog.exec();
+    }
+  });
+}
+
+}  // namespace zm::app

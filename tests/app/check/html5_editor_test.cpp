@@ -1,0 +1,183 @@
+// The editor's parts of the HTML5 output: the Region Text dialog bound to
+// its model, the checker's window (findings, re-checking after a change,
+// double-click to select), F2 and the checker through Html5Wiring.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/check/checker_window.h"
+#include "app/check/html5_wiring.h"
+#include "app/frame/dialog_registry.h"
+#include "app/frame/main_window.h"
+#include "app/links/region_text_dialog.h"
+#include "core/canvas/canvas_model.h"
+#include "core/links/region_text_model.h"
+
+using namespace zm;
+using zm::app::CheckerWindow;
+using zm::app::RegionTextDialog;
+
+namespace {
+
+template <typename T>
+T* Child(QWidget* parent, const char* name) {
+  T* w = parent->findChild<T*>(QLatin1String(name));
+  if (!w) qWarning("missing control %s", name);
+  return w;
+}
+
+// Pixel box x1..x2, y1..y2 as a rectangle region.
+RegionRecord Box(int x1, int y1, int x2, int y2, const char* url, const char* alt) {
+  RegionRecord r;
+  r.kind = kKindRectangle;
+  r.left = static_cast<std::int16_t>(x1 * 15), r.top = static_cast<std::int16_t>(y1 * 15);
+  r.width = static_cast<std::int16_t>((x2 - x1) * 15), r.height = static_cast<std::int16_t>((y2 - y1) * 15);
+  r.url = url;
+  r.alt = alt;
+  return r;
+}
+
+void FillDocument(Document& doc) {
+  doc.image_loaded = true;
+  doc.props.map_name = "m";
+  doc.props.img_alt_description = "Picture";
+  doc.store.Append(Box(10, 10, 60, 60, "one.htm", "One"));
+  doc.store.Append(Box(40, 40, 90, 90, "two.htm", "Two"));  // partly under region 1
+}
+
+}  // namespace
+
+class Html5EditorTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() {
+    app::UnregisterDialog("frmRegionText");
+    app::RegisterRegionTextDialog();
+  }
+
+  void regionTextDialogShowsItsControls() {
+    Document doc;
+    FillDocument(doc);
+    RegionTextModel model(doc, 2);
+    RegionTextDialog dialog(model);
+    QCOMPARE(dialog.objectName(), QStringLiteral("frmRegionText"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Region Text"));
+    QCOMPARE(Child<QLabel>(&dialog, "lblAlt")->text(), QStringLiteral("Alternative text:"));
+    QCOMPARE(Child<QLabel>(&dialog, "lblTitle")->text(), QStringLiteral("Title (tool tip):"));
+    QCOMPARE(Child<QLineEdit>(&dialog, "txtAlt")->text(), QStringLiteral("Two"));
+    QCOMPARE(Child<QLineEdit>(&dialog, "txtAlt")->maxLength(), 1000);
+    QCOMPARE(Child<QLineEdit>(&dialog, "txtTitle")->maxLength(), 1000);
+    QCOMPARE(Child<QPushButton>(&dialog, "cmdOK")->text(), QStringLiteral("&OK"));
+    QCOMPARE(Child<QPushButton>(&dialog, "cmdCancel")->text(), QStringLiteral("&Cancel"));
+    QVERIFY(Child<QPushButton>(&dialog, "cmdOK")->isDefault());
+    for (QWidget* w : dialog.findChildren<QWidget*>())
+      if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w))
+        QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+  }
+
+  void regionTextOkStoresAndEscCancels() {
+    Document doc;
+    FillDocument(doc);
+    {
+      RegionTextModel model(doc, 1);
+      RegionTextDialog dialog(model);
+      dialog.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+      QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(&dialog, "txtAlt"));
+      // Typed text and text put in (QTest types Latin-1 keys only).
+      Child<QLineEdit>(&dialog, "txtAlt")->setText(QStringLiteral("Caf\u00e9 & more"));
+      QTest::keyClicks(Child<QLineEdit>(&dialog, "txtTitle"), QStringLiteral("Open daily"));
+      QTest::mouseClick(Child<QPushButton>(&dialog, "cmdOK"), Qt::LeftButton);
+      QVERIFY(!dialog.isVisible());
+    }
+    QCOMPARE(QString::fromStdString(doc.store.region(1).alt), QStringLiteral("Caf\u00e9 & more"));
+    QCOMPARE(doc.store.region(1).title, std::string("Open daily"));
+    QVERIFY(doc.image_dirty);
+
+    doc.image_dirty = false;
+    RegionTextModel model(doc, 1);
+    RegionTextDialog dialog(model);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClicks(Child<QLineEdit>(&dialog, "txtAlt"), QStringLiteral("lost"));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QCOMPARE(model.outcome(), RegionTextModel::Outcome::Cancel);
+    QCOMPARE(QString::fromStdString(doc.store.region(1).alt), QStringLiteral("Caf\u00e9 & more"));
+    QVERIFY(!doc.image_dirty);
+  }
+
+  void checkerWindowFollowsChangesAndSelectsOnDoubleClick() {
+    Document doc;
+    FillDocument(doc);
+    int selected = 0;
+    CheckerWindow window(doc, [] { return std::optional<PixelSize>(PixelSize{200, 200}); },
+                         [&selected](int n) { selected = n; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.isModal());
+    QTreeWidget* list = Child<QTreeWidget>(&window, "lstFindings");
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QTreeWidgetItem* row = list->topLevelItem(0);
+    QCOMPARE(row->text(0), QStringLiteral("2"));
+    QCOMPARE(row->text(1), QStringLiteral("rectangle"));
+    QCOMPARE(row->text(2), QStringLiteral("warning"));
+    QCOMPARE(row->text(3), QStringLiteral("W3"));
+    QCOMPARE(Child<QLabel>(&window, "lblSummary")->text(), QStringLiteral("0 errors, 1 warning, 0 notes."));
+
+    // A change shows without being asked for.
+    doc.store.region(1).alt.clear();
+    QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 2, 3000);
+    QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("W1"));
+
+    const QRect rect = list->visualItemRect(list->topLevelItem(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(selected, 2);
+  }
+
+  void wiringEditsTheSelectedRegionOnF2AndSelectsFromTheChecker() {
+    app::MainWindow main;
+    app::Html5Wiring wiring(main);
+    Document& doc = main.document();
+    FillDocument(doc);
+    CanvasModel& model = main.canvasModel();
+    model.SetCanvasSize(3000, 3000);
+    for (int i = 1; i <= doc.store.count(); ++i) model.RebuildRegionDisplay(i);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QCOMPARE(wiring.ImageSize(), std::optional<PixelSize>(PixelSize{200, 200}));
+
+    int asked = 0;
+    app::RegisterDialog("frmRegionText", [&asked](DialogModel& m, QWidget*) {
+      auto& text = dynamic_cast<RegionTextModel&>(m);
+      ++asked;
+      text.txtAlt = "Second";
+      text.Ok();
+    });
+    // Without a selection F2 does nothing.
+    QTest::keyClick(&main, Qt::Key_F2);
+    QCOMPARE(asked, 0);
+    doc.current_region = 2;
+    QTest::keyClick(&main, Qt::Key_F2);
+    QCOMPARE(asked, 1);
+    QCOMPARE(doc.store.region(2).alt, std::string("Second"));
+
+    wiring.ShowChecker();
+    CheckerWindow* checker = wiring.checker();
+    QVERIFY(checker && checker->isVisible());
+    QTreeWidget* list = checker->findings();
+    QCOMPARE(list->topLevelItemCount(), 1);
+    doc.current_region = -1;
+    model.Unhighlight();
+    const QRect rect = list->visualItemRect(list->topLevelItem(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(doc.current_region, 2);
+  }
+};
+
+QTEST_MAIN(Html5EditorTest)
+#include "html5_editor_test.moc"

@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   zm::app::GuidanceWiring guidance(window, documents, start.location.settings_path, start.location.default_folder);
   // The menu bar, Open Recent, files dropped on the window and the Regions Panel.
   zm::app::MenuWiring menus(window, documents, start.location.settings_path);
+  zm::app::AddHtml5MenuItems(window, html5);
   zm::app::FileDrop drops(window, documents);
   auto* panel = new zm::app::RegionsPanel(window);
   // A link edited in the panel is one undo step.

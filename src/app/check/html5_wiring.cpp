@@ -1,5 +1,8 @@
 #include "app/check/html5_wiring.h"
 
+#include <QAction>
+#include <QMenu>
+
 #include <QKeySequence>
 #include <QShortcut>
 #include <QToolBar>
@@ -45,15 +48,15 @@ void Html5Wiring::EditRegionText() {
   zm::Document& doc = window_.document();
   if (Busy() || !doc.image_loaded || !doc.store.IsLive(doc.current_region)) return;
   zm::EditRegionText(doc, window_.prompts(), doc.current_region);
+  // One undo step when a text changed (none when nothing did).
+  window_.history().Commit("Region Text", doc.current_region);
 }
 
 void Html5Wiring::SelectRegion(int n) {
   zm::Document& doc = window_.document();
   if (Busy() || !doc.store.IsLive(n)) return;
-  zm::CanvasModel& model = window_.canvasModel();
-  if (doc.current_region != -1) model.Unhighlight();
-  doc.current_region = n;
-  model.HighlightRegion(n);
+  // As a click on it would select it (the URL box and read-outs follow).
+  window_.canvasModel().SelectRegion(n);
   window_.activateWindow();
 }
 
@@ -65,6 +68,48 @@ void Html5Wiring::ShowChecker() {
   checker_->show();
   checker_->raise();
   checker_->Recheck();
+}
+
+namespace {
+
+// Puts `action` into `menu` right after the item named `after`.
+void InsertAfter(QMenu* menu, const char* after, QAction* action) {
+  const QList<QAction*> items = menu->actions();
+  for (int i = 0; i < items.size(); ++i) {
+    if (items[i]->objectName() != QLatin1String(after)) continue;
+    menu->insertAction(i + 1 < items.size() ? items[i + 1] : nullptr, action);
+    return;
+  }
+  menu->addAction(action);
+}
+
+QAction* NewItem(QMenu* menu, const char* name, const QString& text) {
+  auto* action = new QAction(text, menu);
+  action->setObjectName(QString::fromLatin1(name));
+  return action;
+}
+
+}  // namespace
+
+void AddHtml5MenuItems(MainWindow& window, Html5Wiring& html5) {
+  if (auto* file = window.findChild<QMenu*>(QStringLiteral("menuFile"))) {
+    QAction* a = NewItem(file, "actionCompileHtml5", QStringLiteral("Compile &HTML5..."));
+    InsertAfter(file, "actionCompile", a);
+    QObject::connect(a, &QAction::triggered, &html5, &Html5Wiring::CompileHtml5);
+  }
+  if (auto* edit = window.findChild<QMenu*>(QStringLiteral("menuEdit"))) {
+    QAction* a = NewItem(edit, "actionRegionText", QStringLiteral("Region &Text..."));
+    // F2 itself is the window's shortcut; the menu only shows it.
+    a->setShortcut(QKeySequence(Qt::Key_F2));
+    a->setShortcutContext(Qt::WidgetShortcut);
+    InsertAfter(edit, "actionRegionProperties", a);
+    QObject::connect(a, &QAction::triggered, &html5, &Html5Wiring::EditRegionText);
+  }
+  if (auto* view = window.findChild<QMenu*>(QStringLiteral("menuView"))) {
+    QAction* a = NewItem(view, "actionCheckImagemap", QStringLiteral("&Check Imagemap..."));
+    view->addAction(a);
+    QObject::connect(a, &QAction::triggered, &html5, &Html5Wiring::ShowChecker);
+  }
 }
 
 }  // namespace zm::app

@@ -42,4 +42,8 @@ class Html5Wiring : public QObject {
   QPointer<CheckerWindow> checker_;  // a child of the main window once shown
 };
 
+// Compile HTML5... under Compile, Region Text... (F2) under Region
+// Properties and Check Imagemap... in View, calling `html5`'s slots.
+void AddHtml5MenuItems(MainWindow& window, Html5Wiring& html5);
+
 }  // namespace zm::app

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/compile/compile_dialogs_qt.h"
+#include "app/canvas/view_zoom.h"
 #include "app/document/document_wiring.h"
 #include "app/frame/main_window.h"
 #include "app/frame/startup.h"
@@ -11,6 +12,7 @@
 #include "app/guidance/guide_dialogs.h"
 #include "app/guidance/help_window.h"
 #include "app/guidance/splash_window.h"
+#include "app/image/image_view.h"
 #include "core/frame/command_line.h"
 
 namespace {
@@ -68,6 +70,10 @@ int main(int argc, char** argv) {
   zm::app::MainWindow window(start.settings);
   // Toolbar1, closing through ConfirmExit, timLoad and the command-line project.
   zm::app::DocumentWiring documents(window, command_line.project_path);
+  // Zoom and wheel scrolling of the picture view.
+  zm::app::ViewZoom zoom(&window, window.canvas(), qobject_cast<zm::app::ImageView*>(window.imageView()),
+                         window.canvasModel());
+  zoom.SetFitLargeImages(zm::app::ViewZoom::FitLargeImagesSetting(start.location.settings_path));
   // The parrot, credits, Options, Help, tool guides and the introduction.
   zm::app::GuidanceWiring guidance(window, documents, start.location.settings_path, start.location.default_folder);
   // The splash shows the main window when its animation ends; without it

@@ -1,16 +1,20 @@
-// picMapImg, the canvas: shows the image at one image pixel per logical pixel,
-// draws the region outlines it is given and forwards pointer moves and button
-// releases in twips. It decides nothing itself.
+// picMapImg, the canvas: shows the image at one image pixel per logical pixel
+// (or at a zoom, which only this widget knows), draws the region outlines it
+// is given and forwards pointer moves and button releases in twips of the
+// 100 % image. It decides nothing itself.
 // The picture with its outlines is kept composed in a cache at screen
 // resolution; a paint only copies from it, and only the areas whose outlines
 // changed are composed again (thousands of long polygon sides cost far more
 // than one frame to draw). The selected region's outline stays out of the
 // cache: it is drawn over the copy with its grips on every paint, so moving,
-// resizing or dragging it never composes the others again.
+// resizing or dragging it never composes the others again. A zoomed canvas
+// too large to cache whole keeps only a window around what is shown.
 #pragma once
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+
+class QPainter;
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -38,9 +42,21 @@ class CanvasWidget : public QWidget {
  public:
   explicit CanvasWidget(QWidget* parent = nullptr);
 
-  // Shows `image` and takes its size in logical pixels; a null image clears.
+  // Shows `image` at 100 % and takes its size in logical pixels; a null
+  // image clears.
   void SetPicture(const QImage& image);
   const QImage& picture() const { return image_; }
+
+  // Shows the picture at `scale` (1 = 100 %): the widget takes the zoomed
+  // size, the picture is drawn nearest-neighbour above 100 % and smoothed
+  // below, outlines keep a one-pixel pen, and positions still go out in
+  // twips of the 100 % image.
+  void SetZoom(double scale);
+  double zoom() const { return scale_; }
+  // The picture's size at the zoom (its own size at 100 %).
+  QSize ZoomedSize() const;
+  // Twips of a canvas position in logical pixels at the zoom.
+  double PositionToTwips(double pixels) const;
 
   // Replaces the outlines; only the areas whose outlines changed repaint.
   void SetOutlines(std::vector<CanvasOutline> outlines);
@@ -54,12 +70,12 @@ class CanvasWidget : public QWidget {
   void SetPointerShape(int shape);
   int pointerShape() const { return pointer_shape_; }
 
-  // Twips of a position in logical pixels.
+  // Twips of a position in logical pixels at 100 %.
   static double ToTwips(double pixels);
-  // Pixel rectangle (logical) an outline covers, pen (and grips) included.
-  static QRect OutlineBounds(const CanvasOutline& outline);
+  // Pixel rectangle (logical) an outline covers at a zoom, pen (and grips) included.
+  static QRect OutlineBounds(const CanvasOutline& outline, double scale = 1.0);
   // Logical pixels at whose centres a selected outline draws its grips.
-  static std::vector<QPoint> GripCentres(const CanvasOutline& outline);
+  static std::vector<QPoint> GripCentres(const CanvasOutline& outline, double scale = 1.0);
   static constexpr int kGripSize = 7;  // pixels, the border included
 
  signals:
@@ -79,6 +95,13 @@ class CanvasWidget : public QWidget {
  private:
   // Drops the composed cache; the next paint composes what it shows.
   void InvalidateCache();
+  // Gives the cache a place covering `needed` (logical pixels): the whole
+  // widget when that is small enough, else a window around the shown part,
+  // keeping what the old place had composed.
+  void PlaceCache(const QRect& needed, qreal dpr);
+  bool CachesWhole() const;
+  // The picture drawn into the cache within `area`.
+  void ComposePicture(QPainter& p, const QRect& area);
   // Composes the picture and the outlines not selected into the cache
   // within `area` (logical pixels), clipped to it.
   void Compose(const QRect& area);
@@ -95,7 +118,10 @@ class CanvasWidget : public QWidget {
   std::vector<QRect> bounds_;          // OutlineBounds of each outline
   std::vector<std::size_t> selected_;  // positions of the selected outlines
   int pointer_shape_ = 0;
-  QImage cache_;        // the widget's whole area composed, at cache_dpr_
+  double scale_ = 1.0;
+  QImage reduced_;      // the picture at the zoom, smoothed, when below 100 %
+  QImage cache_;        // cache_rect_ of the widget composed, at cache_dpr_
+  QRect cache_rect_;    // logical; the whole widget unless it is too large
   qreal cache_dpr_ = 0;
   QRegion stale_;       // logical areas of cache_ still to compose
 };

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "app/canvas/auto_scroll.h"
 #include "app/canvas/canvas_widget.h"
 #include "app/canvas/zoom_levels.h"
 #include "app/image/image_view.h"
@@ -66,6 +67,7 @@ ViewZoom::ViewZoom(QWidget* window, CanvasWidget* canvas, ImageView* view, Canva
   connect(view, &ImageView::relaidOut, this, &ViewZoom::ShowReadout);
   canvas->installEventFilter(this);
   view->installEventFilter(this);
+  auto_scroll_ = new AutoScroll(canvas, view, model, this);
 }
 
 ViewZoom::~ViewZoom() {
@@ -159,7 +161,7 @@ void ViewZoom::ShowReadout() {
 void ViewZoom::Rehover() {
   if (!pointer_inside_ || !canvas_ || Held() || QApplication::mouseButtons() != Qt::NoButton) return;
   const QPointF at = pointer_ - QPointF(canvas_->pos());
-  model_.CanvasPointerMoved(0, 0, canvas_->PositionToTwips(at.x()), canvas_->PositionToTwips(at.y()));
+  emit canvas_->pointerMoved(0, 0, canvas_->PositionToTwips(at.x()), canvas_->PositionToTwips(at.y()));
 }
 
 bool ViewZoom::eventFilter(QObject* watched, QEvent* event) {

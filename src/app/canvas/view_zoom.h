@@ -3,7 +3,8 @@
 // about the pointer, wheel and Shift+wheel scrolling, the zoom read-out
 // shown whenever the zoom is not 100 %, and the return to 100 % (or the
 // fitted view) when an image is loaded. Zoom and scrolling wait while a
-// drag is under way; polygon entry goes on through them.
+// drag is under way (which scrolls by itself near the frame's edge, see
+// auto_scroll.h); polygon entry goes on through them.
 #pragma once
 #include <QObject>
 #include <QPointF>
@@ -20,6 +21,7 @@ class CanvasModel;
 
 namespace zm::app {
 
+class AutoScroll;
 class CanvasWidget;
 class ImageView;
 
@@ -57,6 +59,7 @@ class ViewZoom : public QObject {
   QAction* zoomActualAction() const { return zoom_actual_; }
   QAction* zoomFitAction() const { return zoom_fit_; }
   QLabel* readout() const { return readout_; }
+  AutoScroll* autoScroll() const { return auto_scroll_; }
 
  signals:
   void zoomChanged(double scale);
@@ -82,6 +85,7 @@ class ViewZoom : public QObject {
   QAction* zoom_actual_ = nullptr;
   QAction* zoom_fit_ = nullptr;
   QLabel* readout_ = nullptr;
+  AutoScroll* auto_scroll_ = nullptr;
   bool fit_large_images_ = false;
   int wheel_zoom_ = 0;  // wheel angle not yet turned into a zoom step
   bool pointer_inside_ = false;

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "app/canvas/auto_scroll.h"
 #include "app/canvas/canvas_widget.h"
 #include "app/canvas/view_zoom.h"
 #include "app/canvas/zoom_levels.h"
@@ -185,6 +186,9 @@ class ZoomTest : public QObject {
   void dragHoldsTheZoomButPolygonEntryDoesNot();
   void picturePixelsAreBlocksAbove100AndSmoothBelow();
   void outlinePenIsOneScreenPixelAtAnyZoom();
+  void dragBeyondTheEdgeScrollsAndStoresALargerRegion_data();
+  void dragBeyondTheEdgeScrollsAndStoresALargerRegion();
+  void autoScrollSpeedGrowsWithTheDistance();
 };
 
 void ZoomTest::levelsStepAndClamp() {
@@ -504,6 +508,56 @@ void ZoomTest::outlinePenIsOneScreenPixelAtAnyZoom() {
     QCOMPARE(shot.pixelColor(top, mid), QColor(Qt::red));
     QCOMPARE(shot.pixelColor(top + 1, mid), QColor(Qt::white));
   }
+}
+
+void ZoomTest::dragBeyondTheEdgeScrollsAndStoresALargerRegion_data() {
+  QTest::addColumn<double>("scale");
+  QTest::newRow("100%") << 1.0;
+  QTest::newRow("200%") << 2.0;
+}
+
+void ZoomTest::dragBeyondTheEdgeScrollsAndStoresALargerRegion() {
+  QFETCH(double, scale);
+  Editor e;
+  e.LoadWhite(2000, 2000);
+  e.zoom->ZoomAbout(scale, QPointF(0, 0));
+  QTest::mouseClick(e.window->toolButton(2), Qt::LeftButton);
+  const QRect free = e.view->viewport();
+  // Press and start the rectangle near the top left of the view.
+  e.Send(QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton, Qt::LeftButton);
+  e.Send(QEvent::MouseMove, QPointF(40, 40), Qt::NoButton, Qt::LeftButton);
+  QVERIFY(e.model().drawing_rectangle());
+  // Hold the pointer 30 pixels beyond the bottom right corner of the frame.
+  const QPointF outside(free.right() + 30, free.bottom() + 30);
+  e.Send(QEvent::MouseMove, e.canvas()->mapFrom(e.view, outside), Qt::NoButton, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(e.view->scrollHorz()->value() >= 600 * 15 && e.view->scrollVert()->value() >= 600 * 15,
+                           10000);
+  // The rectangle followed the view: its corner is the image point under the pointer.
+  const QPointF release = e.canvas()->mapFrom(e.view, outside);
+  const QPointF corner = e.ImagePointAt(outside);
+  const zm::OutlineShape& shape = e.model().outline(1);
+  QCOMPARE(shape.Left + shape.Width, 15.0 * std::round(corner.x()));
+  e.AnswerUrl("big");
+  e.Send(QEvent::MouseButtonRelease, release, Qt::LeftButton, Qt::NoButton);
+  QVERIFY(!e.model().GestureActive());
+  QTRY_VERIFY(!e.zoom->autoScroll()->timer()->isActive());
+  // Stored, and larger than the view in both directions.
+  QCOMPARE(e.window->document().store.count(), 1);
+  const zm::RegionRecord& r = e.window->document().store.region(1);
+  QCOMPARE(r.left, 40 / scale * 15);
+  QVERIFY(r.width > free.width() / scale * 15);
+  QVERIFY(r.height > free.height() / scale * 15);
+}
+
+void ZoomTest::autoScrollSpeedGrowsWithTheDistance() {
+  using zm::app::AutoScroll;
+  QVERIFY(AutoScroll::Speed(1) >= 1);
+  int previous = 0;
+  for (int d : {1, 4, 16, 40, 100}) {
+    QVERIFY(AutoScroll::Speed(d) >= previous);
+    previous = AutoScroll::Speed(d);
+  }
+  QVERIFY(AutoScroll::Speed(100) > AutoScroll::Speed(4));
 }
 
 QTEST_MAIN(ZoomTest)

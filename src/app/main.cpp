@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/compile/compile_dialogs_qt.h"
+#include "app/canvas/edit_points_action.h"
 #include "app/canvas/view_zoom.h"
 #include "app/document/document_wiring.h"
 #include "app/frame/main_window.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
   zm::app::ViewZoom zoom(&window, window.canvas(), qobject_cast<zm::app::ImageView*>(window.imageView()),
                          window.canvasModel());
   zoom.SetFitLargeImages(zm::app::ViewZoom::FitLargeImagesSetting(start.location.settings_path));
+  // Edit Points: point mode on the selected polygon.
+  zm::app::EditPointsAction edit_points(&window, window.canvasBinding(), window.canvasModel());
   // The parrot, credits, Options, Help, tool guides and the introduction.
   zm::app::GuidanceWiring guidance(window, documents, start.location.settings_path, start.location.default_folder);
   // The splash shows the main window when its animation ends; without it

@@ -46,7 +46,18 @@ class CanvasBinding : public QObject {
   // region number 1..100 (hidden when unloaded), then every side line.
   static std::vector<CanvasOutline> OutlinesOf(const CanvasModel& model);
 
+ signals:
+  // The controls show a change of the model (commands follow its state).
+  void changed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // Point mode's keys on the canvas go to the model before anything else
+  // (window shortcuts and focus moves included); true when taken.
+  bool HandlePointModeKey(QEvent* event);
+  void ApplyPointHandles();
   void Apply(const ChangeInfo& change);
   // Hands the canvas the whole outline list again.
   void ReplaceOutlines();

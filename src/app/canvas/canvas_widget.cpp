@@ -88,6 +88,31 @@ void PaintGrip(QPainter& p, const QPoint& centre, std::uint32_t colour) {
   p.fillRect(square.adjusted(1, 1, -1, -1), fill);
 }
 
+// A vertex of point mode: a white square with a dark border, or, when it
+// is the active one, a grip in the outline's colour.
+void PaintVertexHandle(QPainter& p, const QPoint& centre, bool active, std::uint32_t colour) {
+  const int half = CanvasWidget::kPointHandleSize / 2;
+  const QRect square(centre.x() - half, centre.y() - half, CanvasWidget::kPointHandleSize,
+                     CanvasWidget::kPointHandleSize);
+  if (active) {
+    PaintGrip(p, centre, colour);
+    return;
+  }
+  p.fillRect(square, Qt::black);
+  p.fillRect(square.adjusted(1, 1, -1, -1), Qt::white);
+}
+
+// A side's midpoint: a small white circle with a dark border.
+void PaintMidpointHandle(QPainter& p, const QPoint& centre) {
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(Qt::black, 1.0));
+  p.setBrush(Qt::white);
+  const double r = (CanvasWidget::kPointHandleSize - 1) / 2.0;
+  p.drawEllipse(QPointF(centre) + QPointF(0.5, 0.5), r, r);
+  p.setBrush(Qt::NoBrush);
+  p.setRenderHint(QPainter::Antialiasing, false);
+}
+
 constexpr int kMaxComposeRects = 16;
 
 // Many rectangles make one area: a region built from that many costs more
@@ -267,6 +292,48 @@ void CanvasWidget::UpdateOutlines(const std::vector<std::pair<std::size_t, Canva
   Apply(damage);
 }
 
+std::vector<QPoint> CanvasWidget::VertexHandleCentres() const {
+  std::vector<QPoint> out;
+  out.reserve(handles_.size());
+  for (const QPointF& v : handles_)
+    out.emplace_back(int(std::floor(SidePixel(v.x(), scale_))), int(std::floor(SidePixel(v.y(), scale_))));
+  return out;
+}
+
+std::vector<QPoint> CanvasWidget::MidpointHandleCentres() const {
+  std::vector<QPoint> out;
+  const std::size_t n = handles_.size();
+  if (n < 2) return out;
+  out.reserve(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const QPointF& a = handles_[k];
+    const QPointF& b = handles_[(k + 1) % n];
+    out.emplace_back(int(std::floor((SidePixel(a.x(), scale_) + SidePixel(b.x(), scale_)) / 2)),
+                     int(std::floor((SidePixel(a.y(), scale_) + SidePixel(b.y(), scale_)) / 2)));
+  }
+  return out;
+}
+
+QRegion CanvasWidget::PointHandleArea() const {
+  std::vector<QRect> rects;
+  const int reach = kPointHandleSize / 2 + 2;
+  for (const QPoint& c : VertexHandleCentres()) rects.emplace_back(c.x() - reach, c.y() - reach, 2 * reach + 1, 2 * reach + 1);
+  for (const QPoint& c : MidpointHandleCentres()) rects.emplace_back(c.x() - reach, c.y() - reach, 2 * reach + 1, 2 * reach + 1);
+  return AreaOf(rects);
+}
+
+void CanvasWidget::SetPointHandles(std::vector<QPointF> vertices, int active, std::uint32_t colour) {
+  if (vertices == handles_ && active == active_handle_ && colour == handle_colour_) return;
+  QRegion area = PointHandleArea();
+  handles_ = std::move(vertices);
+  active_handle_ = active;
+  handle_colour_ = colour;
+  area += PointHandleArea();
+  // The selected sides' grips give way to the handles (and come back).
+  for (std::size_t i : selected_) area += bounds_[i];
+  update(area);
+}
+
 void CanvasWidget::SetPointerShape(int shape) {
   if (shape == pointer_shape_) return;
   pointer_shape_ = shape;
@@ -408,9 +475,18 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
   const QRect shown = needed;
   for (std::size_t i : selected_)
     if (outlines_[i].visible && shown.intersects(bounds_[i])) PaintOutline(p, outlines_[i], scale_);
-  for (std::size_t i : selected_)
+  for (std::size_t i : selected_) {
+    // In point mode the polygon's vertices carry handles instead of grips.
+    if (!handles_.empty() && outlines_[i].kind == CanvasOutline::Kind::Side) continue;
     if (outlines_[i].visible && shown.intersects(bounds_[i]))
       for (const QPoint& centre : GripCentres(outlines_[i], scale_)) PaintGrip(p, centre, outlines_[i].colour);
+  }
+  if (!handles_.empty()) {
+    for (const QPoint& centre : MidpointHandleCentres()) PaintMidpointHandle(p, centre);
+    const std::vector<QPoint> vertices = VertexHandleCentres();
+    for (std::size_t k = 0; k < vertices.size(); ++k)
+      PaintVertexHandle(p, vertices[k], int(k) == active_handle_, handle_colour_);
+  }
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -427,5 +503,13 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 // A press alone does nothing: a drag starts with the first movement.
 void CanvasWidget::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+// The second press of a double click; its release still follows.
+void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPointF pos = event->position();
+  emit doubleClicked(ButtonBits(event->button()), ShiftBits(event->modifiers()), PositionToTwips(pos.x()),
+                     PositionToTwips(pos.y()));
+  event->accept();
+}
 
 }  // namespace zm::app

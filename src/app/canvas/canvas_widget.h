@@ -66,6 +66,17 @@ class CanvasWidget : public QWidget {
                       const std::vector<CanvasOutline>& appended);
   const std::vector<CanvasOutline>& outlines() const { return outlines_; }
 
+  // Point mode's handles over everything: a square at each vertex (`active`
+  // filled in `colour`) and a circle at each side's midpoint, the polygon
+  // closed back to the first vertex; positions in twips. Empty: none.
+  void SetPointHandles(std::vector<QPointF> vertices, int active, std::uint32_t colour);
+  const std::vector<QPointF>& pointHandles() const { return handles_; }
+  int activePointHandle() const { return active_handle_; }
+  // Logical pixels at whose centres vertex squares and midpoint circles sit.
+  std::vector<QPoint> VertexHandleCentres() const;
+  std::vector<QPoint> MidpointHandleCentres() const;
+  static constexpr int kPointHandleSize = 7;  // pixels, the border included
+
   // The pointer shape by the program's number (see pointer_shapes.h).
   void SetPointerShape(int shape);
   int pointerShape() const { return pointer_shape_; }
@@ -83,12 +94,15 @@ class CanvasWidget : public QWidget {
   void pointerMoved(int buttons, int shift, double x_twips, double y_twips);
   // button: the one released.
   void buttonReleased(int button, int shift, double x_twips, double y_twips);
+  // button: the one pressed the second time.
+  void doubleClicked(int button, int shift, double x_twips, double y_twips);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 
@@ -118,6 +132,12 @@ class CanvasWidget : public QWidget {
   std::vector<QRect> bounds_;          // OutlineBounds of each outline
   std::vector<std::size_t> selected_;  // positions of the selected outlines
   int pointer_shape_ = 0;
+  // The area the point handles cover (logical pixels).
+  QRegion PointHandleArea() const;
+
+  std::vector<QPointF> handles_;  // point mode's vertices, twips
+  int active_handle_ = -1;
+  std::uint32_t handle_colour_ = 0;
   double scale_ = 1.0;
   QImage reduced_;      // the picture at the zoom, smoothed, when below 100 %
   QImage cache_;        // cache_rect_ of the widget composed, at cache_dpr_

@@ -27,6 +27,8 @@ constexpr int kLinePixels = 20;
 constexpr int kNotch = 120;
 // Room between the read-out and the view's free corner.
 constexpr int kReadoutMargin = 4;
+// Screen pixels either side of a point handle that grab it.
+constexpr double kPointHandleReachPixels = 5;
 
 QAction* ZoomAction(QWidget* window, const char* name, const QString& text, const QList<QKeySequence>& keys) {
   auto* action = new QAction(text, window);
@@ -111,6 +113,7 @@ void ViewZoom::ZoomAbout(double scale, QPointF view_point) {
   const QPointF image_point = (view_point - QPointF(canvas_->pos())) / before;
   canvas_->SetZoom(scale);
   view_->SetShownSize(canvas_->ZoomedSize());
+  FollowZoom();
   // The bars at which that point is shown at view_point again (canvas left
   // = -value), in whole pixels.
   const QPointF wanted = image_point * scale - view_point;
@@ -133,6 +136,7 @@ void ViewZoom::NewImage() {
     canvas_->SetZoom(1.0);
     view_->SetShownSize(canvas_->ZoomedSize());
   }
+  FollowZoom();
   if (fit_large_images_ && view_) {
     // Larger than the frame: where the frame would need a scroll bar.
     const QSize image = view_->imageSize();
@@ -140,6 +144,11 @@ void ViewZoom::NewImage() {
   }
   ShowReadout();
   emit zoomChanged(zoom());
+}
+
+void ViewZoom::FollowZoom() {
+  // Point mode's handle zones are five screen pixels at any zoom.
+  model_.SetPointReach(kPointHandleReachPixels * kTwipsPerPixel / zoom());
 }
 
 void ViewZoom::ShowReadout() {

@@ -72,6 +72,8 @@ class ViewZoom : public QObject {
   bool Held() const;
   void NewImage();
   void ShowReadout();
+  // What the model needs to know of the zoom: point mode's handle reach.
+  void FollowZoom();
   // The pointer's hover goes to the model again where the canvas moved
   // under it, so the rubber band and the read-outs follow.
   void Rehover();

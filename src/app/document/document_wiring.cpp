@@ -190,6 +190,8 @@ bool DocumentWiring::GestureActive() const {
 void DocumentWiring::RunMainButton(int index) {
   // Nothing half built is ever saved or replaced.
   if (!window_.mainToolbar()->isEnabled() || GestureActive()) return;
+  // A new or another document ends point mode, whatever the answer to its questions.
+  if (index == 1 || index == 2) window_.canvasModel().LeavePointMode();
   switch (index) {
     case 1: commands_->CreateCommand(); break;
     case 2: commands_->OpenCommand(); break;

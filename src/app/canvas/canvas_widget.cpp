@@ -37,7 +37,32 @@ QRectF CircleInBox(const QRectF& box) {
   return QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d);
 }
 
-void PaintOutline(QPainter& p, const CanvasOutline& o, double scale) {
+// The part of the segment a-b inside `r` (Liang-Barsky); false when none.
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const QPointF from = a;
+  a = from + QPointF(dx, dy) * t0;
+  b = from + QPointF(dx, dy) * t1;
+  return true;
+}
+
+// `area`: the part being painted. Zoomed in, a side can be many screens
+// long; only its piece near the area is handed to the painter, which would
+// otherwise step along all of it.
+void PaintOutline(QPainter& p, const CanvasOutline& o, double scale, const QRect& area = QRect()) {
   QPen pen(ColourOf(o.colour));
   pen.setWidthF(1.0);  // one logical pixel, whatever the screen density
   pen.setCapStyle(Qt::SquareCap);
@@ -70,8 +95,14 @@ void PaintOutline(QPainter& p, const CanvasOutline& o, double scale) {
     }
     case CanvasOutline::Kind::Side: {
       p.setRenderHint(QPainter::Antialiasing, false);
-      p.drawLine(QPointF(SidePixel(o.x1, scale), SidePixel(o.y1, scale)),
-                 QPointF(SidePixel(o.x2, scale), SidePixel(o.y2, scale)));
+      QPointF a(SidePixel(o.x1, scale), SidePixel(o.y1, scale));
+      QPointF b(SidePixel(o.x2, scale), SidePixel(o.y2, scale));
+      // A margin keeps the cut ends well away from the pixels painted.
+      constexpr int kCutMargin = 16;
+      if (scale > 1.0 && !area.isNull() &&
+          !ClipSegment(a, b, QRectF(area.adjusted(-kCutMargin, -kCutMargin, kCutMargin, kCutMargin))))
+        return;
+      p.drawLine(a, b);
       return;
     }
   }
@@ -342,6 +373,7 @@ void CanvasWidget::SetPointerShape(int shape) {
 
 void CanvasWidget::InvalidateCache() {
   cache_ = QImage();
+  spare_ = QImage();
   cache_rect_ = QRect();
   cache_dpr_ = 0;
   stale_ = QRegion();
@@ -361,7 +393,9 @@ void CanvasWidget::PlaceCache(const QRect& needed, qreal dpr) {
     place = shown.adjusted(-kMargin, -kMargin, kMargin, kMargin) & rect();
   }
   const QSize device_size = (QSizeF(place.size()) * dpr).toSize();
-  QImage cache(device_size, QImage::Format_RGB32);
+  // Scrolling moves a window of the same size: the buffer before last is reused.
+  QImage cache = spare_.size() == device_size ? std::move(spare_) : QImage(device_size, QImage::Format_RGB32);
+  spare_ = QImage();
   if (cache.isNull()) {  // no memory for it
     InvalidateCache();
     return;
@@ -380,6 +414,7 @@ void CanvasWidget::PlaceCache(const QRect& needed, qreal dpr) {
     }
     stale -= kept;
   }
+  if (!CachesWhole()) spare_ = std::move(cache_);
   cache_ = std::move(cache);
   cache_rect_ = place;
   cache_dpr_ = dpr;
@@ -442,7 +477,7 @@ void CanvasWidget::Compose(const QRect& area) {
     const CanvasOutline& o = outlines_[i];
     if (!o.visible || o.selected) continue;
     if (!area.intersects(bounds_[i])) continue;
-    PaintOutline(p, o, scale_);
+    PaintOutline(p, o, scale_, area);
   }
 }
 
@@ -474,7 +509,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
   // The selected region over the copy: its outline, then its grips on top.
   const QRect shown = needed;
   for (std::size_t i : selected_)
-    if (outlines_[i].visible && shown.intersects(bounds_[i])) PaintOutline(p, outlines_[i], scale_);
+    if (outlines_[i].visible && shown.intersects(bounds_[i])) PaintOutline(p, outlines_[i], scale_, shown);
   for (std::size_t i : selected_) {
     // In point mode the polygon's vertices carry handles instead of grips.
     if (!handles_.empty() && outlines_[i].kind == CanvasOutline::Kind::Side) continue;

@@ -142,6 +142,7 @@ class CanvasWidget : public QWidget {
   QImage reduced_;      // the picture at the zoom, smoothed, when below 100 %
   QImage cache_;        // cache_rect_ of the widget composed, at cache_dpr_
   QRect cache_rect_;    // logical; the whole widget unless it is too large
+  QImage spare_;        // the window's previous buffer, for the next move
   qreal cache_dpr_ = 0;
   QRegion stale_;       // logical areas of cache_ still to compose
 };

@@ -26,6 +26,8 @@ CanvasBinding::CanvasBinding(CanvasModel& model, const CanvasControls& controls,
           [this](int buttons, int shift, double x, double y) { model_.CanvasPointerMoved(buttons, shift, x, y); });
   connect(c_.canvas, &CanvasWidget::buttonReleased, this,
           [this](int button, int shift, double x, double y) { model_.CanvasButtonReleased(button, shift, x, y); });
+  connect(c_.canvas, &CanvasWidget::buttonPressed, this,
+          [this](int button, int shift, double x, double y) { model_.CanvasButtonPressed(button, shift, x, y); });
   connect(c_.canvas, &CanvasWidget::doubleClicked, this,
           [this](int button, int shift, double x, double y) { model_.CanvasDoubleClicked(button, shift, x, y); });
   c_.canvas->installEventFilter(this);

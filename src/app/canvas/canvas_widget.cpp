@@ -536,8 +536,14 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
                       PositionToTwips(pos.y()));
 }
 
-// A press alone does nothing: a drag starts with the first movement.
-void CanvasWidget::mousePressEvent(QMouseEvent* event) { event->accept(); }
+// A press alone does nothing: a drag starts with the first movement (point
+// mode alone notes where the button went down).
+void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+  const QPointF pos = event->position();
+  emit buttonPressed(ButtonBits(event->button()), ShiftBits(event->modifiers()), PositionToTwips(pos.x()),
+                     PositionToTwips(pos.y()));
+  event->accept();
+}
 
 // The second press of a double click; its release still follows.
 void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {

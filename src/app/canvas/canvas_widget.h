@@ -94,6 +94,8 @@ class CanvasWidget : public QWidget {
   void pointerMoved(int buttons, int shift, double x_twips, double y_twips);
   // button: the one released.
   void buttonReleased(int button, int shift, double x_twips, double y_twips);
+  // button: the one pressed (a drag still starts with the first movement).
+  void buttonPressed(int button, int shift, double x_twips, double y_twips);
   // button: the one pressed the second time.
   void doubleClicked(int button, int shift, double x_twips, double y_twips);
 

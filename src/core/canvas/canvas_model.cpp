@@ -394,6 +394,7 @@ void CanvasModel::CanvasButtonReleased(int button, int /*shift*/, double x, doub
   Scope scope(*this);
   x = Sane(x);
   y = Sane(y);
+  if (button == kButtonLeft) left_pressed_ = false;
   if (button == kButtonLeft) {
     capacity_refused_ = false;
     switch (tool_value) {

@@ -176,6 +176,10 @@ class CanvasModel {
     return gesture_ == Gesture::kPointMode || gesture_ == Gesture::kPointDrag ||
            gesture_ == Gesture::kPointPolygonDrag;
   }
+  // A button went down on the canvas (twips). Only point mode looks at it:
+  // a handle is grabbed where the button went down, not where the first
+  // movement is reported, which a quick hand puts pixels away.
+  void CanvasButtonPressed(int button, int shift, double x_twips, double y_twips);
   // A double click on the canvas (twips): enters point mode over the
   // selected polygon.
   void CanvasDoubleClicked(int button, int shift, double x_twips, double y_twips);
@@ -389,6 +393,8 @@ class CanvasModel {
   };
   std::vector<SavedSide> drag_sides_;
   // point mode
+  bool left_pressed_ = false;  // the left button's press not yet released
+  double press_x_ = 0, press_y_ = 0;
   double point_reach_ = 75.0;
   int active_vertex_ = -1;
   int point_vertex_ = -1;        // the vertex being dragged

@@ -168,11 +168,24 @@ void CanvasModel::CommitPoints(int i, const std::array<VertexPoint, kMaxVertexEn
 
 // ---- pointer -----------------------------------------------------------------
 
+void CanvasModel::CanvasButtonPressed(int button, int /*shift*/, double x, double y) {
+  if (button != kButtonLeft) return;
+  left_pressed_ = true;
+  press_x_ = Sane(x);
+  press_y_ = Sane(y);
+}
+
 void CanvasModel::PointModePress(double x, double y) {
   const int i = PointRegion();
   if (i == -1 || capacity_refused_) return;
   const std::vector<VertexPoint> handles = PointHandles();
   const int count = int(handles.size());
+  // The handles are looked for where the button went down, when that is known.
+  const double moved_x = x, moved_y = y;
+  if (left_pressed_) {
+    x = press_x_;
+    y = press_y_;
+  }
   if (const int v = VertexHandleAt(x, y); v != -1) {
     point_vertex_ = v;
     point_inserted_ = false;
@@ -201,8 +214,8 @@ void CanvasModel::PointModePress(double x, double y) {
     point_inserted_ = true;
     point_start_ = point_now_ = mid;
   } else {
-    // Elsewhere inside the polygon: the polygon drag as ever.
-    if (RegionAtPoint(x, y) == i) DragPolygonStep(x, y);
+    // Elsewhere inside the polygon: the polygon drag as ever, from the first movement.
+    if (RegionAtPoint(moved_x, moved_y) == i) DragPolygonStep(moved_x, moved_y);
     return;
   }
   anchor_x = static_cast<std::int32_t>(Near(x));
@@ -212,6 +225,8 @@ void CanvasModel::PointModePress(double x, double y) {
   SetActiveVertex(point_vertex_);
   ShowPointReadout(point_now_.x, point_now_.y);
   doc_.image_dirty = true;
+  // The vertex follows the pointer from this movement on.
+  if (moved_x != x || moved_y != y) PointDragStep(moved_x, moved_y);
 }
 
 void CanvasModel::PointDragStep(double x, double y) {

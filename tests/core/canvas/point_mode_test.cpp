@@ -381,6 +381,24 @@ TEST_F(PointModeTest, InsertRefusedAtOneHundredCornersWithTheCapacityMessage) {
   EXPECT_EQ(doc.store.outline(2).last_line - doc.store.outline(2).first_line + 1, 100);
 }
 
+TEST_F(PointModeTest, GrabsTheHandleWhereTheButtonWentDown) {
+  // The first movement is reported 6 pixels from the press, outside the
+  // vertex's zone: the vertex is still the one grabbed, and it follows.
+  model.CanvasButtonPressed(kButtonLeft, 0, 1500, 600);
+  model.CanvasPointerMoved(kButtonLeft, 0, 1590, 600);
+  EXPECT_EQ(model.gesture(), Gesture::kPointDrag);
+  model.CanvasPointerMoved(kButtonLeft, 0, 1650, 630);
+  model.CanvasButtonReleased(kButtonLeft, 0, 1650, 630);
+  ExpectPolygon({{1650, 630}, {2700, 1200}, {2400, 2400}, {900, 2400}, {600, 1200}});
+  // A press off every handle and a drag inside: the polygon drag, from the first movement.
+  model.CanvasButtonPressed(kButtonLeft, 0, 1800, 1500);
+  model.CanvasPointerMoved(kButtonLeft, 0, 1815, 1500);
+  EXPECT_EQ(model.gesture(), Gesture::kPointPolygonDrag);
+  model.CanvasPointerMoved(kButtonLeft, 0, 1830, 1500);
+  model.CanvasButtonReleased(kButtonLeft, 0, 1830, 1500);
+  EXPECT_EQ(R(1).vertices[1], (VertexPoint{2715, 1200}));
+}
+
 TEST_F(PointModeTest, HandleZonesAreFiveScreenPixelsAtTheZoom) {
   // 75 twips at 100 %: 70 away is on the vertex, 75 is not.
   EXPECT_EQ(model.VertexHandleAt(1570, 600), 0);

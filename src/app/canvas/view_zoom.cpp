@@ -220,6 +220,7 @@ bool ViewZoom::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::NativeGesture: {
       auto* gesture = static_cast<QNativeGestureEvent*>(event);
       if (gesture->gestureType() != Qt::ZoomNativeGesture || !view_ || !view_->HasImage()) break;
+      gesture->accept();  // or it goes on to the view as well
       ZoomAbout(zoom() * (1.0 + gesture->value()), widget->mapTo(view_, gesture->position()));
       return true;
     }

@@ -7,6 +7,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -16,6 +19,7 @@
 #include "app/canvas/zoom_levels.h"
 #include "app/frame/main_window.h"
 #include "app/image/image_view.h"
+#include "core/frame/settings_store.h"
 #include "core/image/view_layout.h"
 #include "core/links/add_url_model.h"
 #include "editor_fixture.h"
@@ -88,6 +92,8 @@ class ZoomTest : public QObject {
   void scrollRangesAt100PercentAreUnchanged();
   void ctrlWheelKeepsThePointUnderThePointer();
   void wheelScrollsAndShiftWheelScrollsSideways();
+  void pinchZoomsAboutItsCentreWithoutSnapping();
+  void fitLargeImagesIsReadFromTheSettingsFile();
   void keysZoomAboutTheCentre();
   void readoutShowsWhenNotActualSize();
   void loadingReturnsTo100Percent();
@@ -259,6 +265,34 @@ void ZoomTest::wheelScrollsAndShiftWheelScrollsSideways() {
   Wheel(e.canvas(), QPointF(50, 50), 240, Qt::NoModifier);
   QCOMPARE(e.view->scrollVert()->value(), 0);
   QCOMPARE(e.canvas()->zoom(), 1.0);
+}
+
+void ZoomTest::pinchZoomsAboutItsCentreWithoutSnapping() {
+  Editor e;
+  e.LoadWhite(2000, 2000);
+  e.view->ScrollTo(500 * 15, 500 * 15);
+  const QPointF at(150, 100);  // on the canvas
+  const QPointF view_point = e.canvas()->mapTo(e.view, at);
+  const QPointF before = e.ImagePointAt(view_point);
+  QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, at, at,
+                            e.canvas()->mapToGlobal(at), 0.3, QPointF());
+  QApplication::sendEvent(e.canvas(), &pinch);
+  QCOMPARE(e.canvas()->zoom(), 1.3);  // not a level
+  const QPointF off = (e.ImagePointAt(view_point) - before) * 1.3;
+  QVERIFY(std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1);
+  // The keys step on from there to the next level.
+  e.zoom->ZoomIn();
+  QCOMPARE(e.canvas()->zoom(), 1.5);
+}
+
+void ZoomTest::fitLargeImagesIsReadFromTheSettingsFile() {
+  QTemporaryDir dir;
+  const std::string path = (dir.path() + QStringLiteral("/Zonemark.ini")).toStdString();
+  QVERIFY(!ViewZoom::FitLargeImagesSetting(path));
+  zm::WriteSetting(path, "View", "Fit Large Images", "1");
+  QVERIFY(ViewZoom::FitLargeImagesSetting(path));
+  zm::WriteSetting(path, "View", "Fit Large Images", "0");
+  QVERIFY(!ViewZoom::FitLargeImagesSetting(path));
 }
 
 void ZoomTest::keysZoomAboutTheCentre() {

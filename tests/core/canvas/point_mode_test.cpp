@@ -35,6 +35,7 @@ class PointModeTest : public CanvasTest {
     Click(1800, 1500);  // inside the pentagon
     ASSERT_EQ(doc.current_region, 1);
     doc.image_dirty = false;
+    doc.not_compiled = false;
     ASSERT_TRUE(model.EnterPointMode());
   }
 
@@ -110,6 +111,7 @@ TEST_P(PointEditTest, StoresTheEditWithItsFinishingPointAndSides) {
   }
   EXPECT_EQ(model.active_vertex(), c.active);
   EXPECT_EQ(model.PointHandles(), c.outline);
+  EXPECT_FALSE(doc.not_compiled) << "as with a polygon drag";
 }
 
 const EditCase kEdits[] = {

@@ -165,4 +165,112 @@ void BM_LinesAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_LinesAlone)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// ---- the canvas zoomed ------------------------------------------------------------
+
+// A scene of its own at a zoom, so the shared ones stay at 100 %.
+Scene& ZoomedScene(int layout, double scale) {
+  static Scene* scenes[2] = {nullptr, nullptr};
+  Scene*& s = scenes[layout];
+  if (!s) s = new Scene(layout == 0 ? zm::bench::Layout::Sawtooth : zm::bench::Layout::Tiled);
+  s->canvas.SetZoom(scale);
+  return *s;
+}
+
+// The part of the zoomed canvas a frame shows, scrolled to the middle of
+// the picture (the view's bars at half their range).
+QRect MiddleFrame(const zm::app::CanvasWidget& canvas, QSize frame) {
+  const QSize extent = canvas.size();
+  return QRect(QPoint((extent.width() - frame.width()) / 2, (extent.height() - frame.height()) / 2), frame);
+}
+
+const char* LayoutName(std::int64_t layout) { return layout == 0 ? "sawtooth" : "tiled"; }
+
+// One repaint of the visible frame at a zoom, nothing changed:
+// range(0) the zoom in percent, range(1) x range(2) the frame, range(3)
+// 0 sawtooth, 1 tiled. The frame shows the middle of the picture.
+void BM_CanvasRepaintZoomed(benchmark::State& state) {
+  Scene& s = ZoomedScene(int(state.range(3)), state.range(0) / 100.0);
+  state.SetLabel(LayoutName(state.range(3)));
+  const QSize frame(int(state.range(1)), int(state.range(2)));
+  QImage target(frame, QImage::Format_ARGB32_Premultiplied);
+  const QRegion visible(MiddleFrame(s.canvas, frame));
+  for (auto _ : state) {
+    s.canvas.render(&target, QPoint(), visible, QWidget::RenderFlags());
+    benchmark::DoNotOptimize(target.constBits());
+  }
+  state.counters["canvas_px"] = double(s.canvas.width());
+}
+BENCHMARK(BM_CanvasRepaintZoomed)
+    ->Args({800, zm::app::ImageView::kInitialWidth, zm::app::ImageView::kInitialHeight, 0})
+    ->Args({800, 1920, 1080, 0})
+    ->Args({800, 1920, 1080, 1})
+    ->Args({25, 1920, 1080, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The frame at 800 % composed afresh on every paint: each iteration shows
+// a part of the picture not shown before (scrolling one frame onward, or a
+// first paint after a zoom), so the picture is scaled and every outline
+// crossing the frame drawn. The ceiling of a repaint at 800 %.
+void BM_CanvasRepaintZoomedFresh(benchmark::State& state) {
+  Scene& s = ZoomedScene(int(state.range(2)), 8.0);
+  state.SetLabel(LayoutName(state.range(2)));
+  const QSize frame(int(state.range(0)), int(state.range(1)));
+  QImage target(frame, QImage::Format_ARGB32_Premultiplied);
+  const QSize extent = s.canvas.size();
+  int step = 0;
+  for (auto _ : state) {
+    // Frames in a diagonal walk across the picture, never twice in a row
+    // within the cache's reach.
+    const int columns = extent.width() / frame.width(), rows = extent.height() / frame.height();
+    const int c = step % columns, r = (step * 7 + step / columns) % rows;
+    ++step;
+    const QRegion visible(QRect(QPoint(c * frame.width(), r * frame.height()), frame));
+    s.canvas.render(&target, QPoint(), visible, QWidget::RenderFlags());
+    benchmark::DoNotOptimize(target.constBits());
+  }
+}
+BENCHMARK(BM_CanvasRepaintZoomedFresh)
+    ->Args({zm::app::ImageView::kInitialWidth, zm::app::ImageView::kInitialHeight, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// Wheel scrolling at 800 %: each paint shows the 1920 x 1080 frame one
+// notch (60 pixels) further down the picture, so a strip comes into sight
+// and now and then the cache's window moves. range(0): 0 sawtooth, 1 tiled.
+void BM_CanvasScrollStepZoomed(benchmark::State& state) {
+  Scene& s = ZoomedScene(int(state.range(0)), 8.0);
+  state.SetLabel(LayoutName(state.range(0)));
+  const QSize frame(1920, 1080);
+  QImage target(frame, QImage::Format_ARGB32_Premultiplied);
+  const QRect start = MiddleFrame(s.canvas, frame);
+  const int room = s.canvas.height() - frame.height();
+  int y = 0;
+  for (auto _ : state) {
+    y = (y + 60) % room;
+    s.canvas.render(&target, QPoint(), QRegion(QRect(QPoint(start.x(), y), frame)), QWidget::RenderFlags());
+    benchmark::DoNotOptimize(target.constBits());
+  }
+}
+BENCHMARK(BM_CanvasScrollStepZoomed)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One zoom step and the first paint after it: range(0) x 100 the two
+// zooms alternated (600 <-> 800 %, or 25 <-> 33 % with its smoothed copy
+// made each time), 1920 x 1080 frame, sawtooth.
+void BM_CanvasZoomStep(benchmark::State& state) {
+  const bool down = state.range(0) == 25;
+  const double a = down ? 0.25 : 8.0, b = down ? 1.0 / 3 : 6.0;
+  Scene& s = ZoomedScene(0, a);
+  state.SetLabel(down ? "25 <-> 33 %" : "600 <-> 800 %");
+  const QSize frame(1920, 1080);
+  QImage target(frame, QImage::Format_ARGB32_Premultiplied);
+  bool flip = false;
+  for (auto _ : state) {
+    s.canvas.SetZoom((flip = !flip) ? b : a);
+    s.canvas.render(&target, QPoint(), QRegion(MiddleFrame(s.canvas, frame)), QWidget::RenderFlags());
+    benchmark::DoNotOptimize(target.constBits());
+  }
+}
+BENCHMARK(BM_CanvasZoomStep)->Arg(800)->Arg(25)->Unit(benchmark::kMillisecond);
+
 }  // namespace

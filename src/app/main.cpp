@@ -5,6 +5,8 @@
 
 #include "app/check/html5_wiring.h"
 #include "app/compile/compile_dialogs_qt.h"
+#include "app/canvas/edit_points_action.h"
+#include "app/canvas/view_zoom.h"
 #include "app/document/document_wiring.h"
 #include "app/document/file_drop.h"
 #include "app/document/undo_wiring.h"
@@ -17,6 +19,7 @@
 #include "app/guidance/help_window.h"
 #include "app/guidance/splash_window.h"
 #include "app/panel/regions_panel.h"
+#include "app/image/image_view.h"
 #include "core/frame/command_line.h"
 #include "core/frame/settings_store.h"
 
@@ -79,6 +82,12 @@ int main(int argc, char** argv) {
       zm::ReadSetting(start.location.settings_path, zm::kUndoSection, zm::kUndoLevelsKey)));
   // Compile HTML5, Region Text (F2) and the checker's window.
   zm::app::Html5Wiring html5(window);
+  // Zoom and wheel scrolling of the picture view.
+  zm::app::ViewZoom zoom(&window, window.canvas(), qobject_cast<zm::app::ImageView*>(window.imageView()),
+                         window.canvasModel());
+  zoom.SetFitLargeImages(zm::app::ViewZoom::FitLargeImagesSetting(start.location.settings_path));
+  // Edit Points: point mode on the selected polygon.
+  zm::app::EditPointsAction edit_points(&window, window.canvasBinding(), window.canvasModel());
   // The parrot, credits, Options, Help, tool guides and the introduction.
   zm::app::GuidanceWiring guidance(window, documents, start.location.settings_path, start.location.default_folder);
   // The menu bar, Open Recent, files dropped on the window and the Regions Panel.

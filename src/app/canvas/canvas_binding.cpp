@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "app/canvas/point_keys.h"
 #include "app/canvas/pointer_shapes.h"
 
 namespace zm::app {
@@ -25,6 +26,11 @@ CanvasBinding::CanvasBinding(CanvasModel& model, const CanvasControls& controls,
           [this](int buttons, int shift, double x, double y) { model_.CanvasPointerMoved(buttons, shift, x, y); });
   connect(c_.canvas, &CanvasWidget::buttonReleased, this,
           [this](int button, int shift, double x, double y) { model_.CanvasButtonReleased(button, shift, x, y); });
+  connect(c_.canvas, &CanvasWidget::buttonPressed, this,
+          [this](int button, int shift, double x, double y) { model_.CanvasButtonPressed(button, shift, x, y); });
+  connect(c_.canvas, &CanvasWidget::doubleClicked, this,
+          [this](int button, int shift, double x, double y) { model_.CanvasDoubleClicked(button, shift, x, y); });
+  c_.canvas->installEventFilter(this);
   for (int i = 0; i < 4; ++i) {
     if (!c_.tools[i]) continue;
     connect(c_.tools[i], &QAbstractButton::clicked, this, [this, i] {
@@ -75,6 +81,7 @@ bool CanvasBinding::OnKey(const QKeyEvent& event) {
 
 CanvasBinding::~CanvasBinding() {
   model_.on_changed = nullptr;
+  if (c_.canvas) c_.canvas->removeEventFilter(this);
   if (override_cursor_) QApplication::restoreOverrideCursor();
 }
 
@@ -122,8 +129,37 @@ std::vector<CanvasOutline> CanvasBinding::OutlinesOf(const CanvasModel& model) {
   return out;
 }
 
+bool CanvasBinding::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == c_.canvas && HandlePointModeKey(event)) return true;
+  return QObject::eventFilter(watched, event);
+}
+
+bool CanvasBinding::HandlePointModeKey(QEvent* event) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+  auto* key_event = static_cast<QKeyEvent*>(event);
+  const std::optional<PointKey> key = PointKeyOf(*key_event);
+  if (!key) return false;
+  const bool wanted = model_.point_mode() || (*key == PointKey::E && model_.CanEnterPointMode());
+  if (!wanted) return false;
+  if (event->type() == QEvent::ShortcutOverride) {
+    // The key comes here as a key press, not to a window shortcut.
+    event->accept();
+    return true;
+  }
+  return model_.PointModeKeyPressed(*key, key_event->modifiers() & Qt::ShiftModifier);
+}
+
+void CanvasBinding::ApplyPointHandles() {
+  std::vector<QPointF> vertices;
+  for (const VertexPoint& v : model_.PointHandles()) vertices.emplace_back(v.x, v.y);
+  std::uint32_t colour = 0;
+  if (const SideLine* side = model_.linPolySide(model_.selected_sides().first)) colour = side->colour;
+  c_.canvas->SetPointHandles(std::move(vertices), model_.active_vertex(), colour);
+}
+
 void CanvasBinding::Refresh() {
   ReplaceOutlines();
+  ApplyPointHandles();
   c_.canvas->update();
   c_.size_readout->setText(Utf8(model_.lblPosn()));
   c_.point_readout->setText(Utf8(model_.lblCoords()));
@@ -211,6 +247,11 @@ void CanvasBinding::Apply(const ChangeInfo& change) {
       if (bar) bar->setEnabled(model_.toolbars_enabled());
   }
   ApplyToolButtons();
+  const bool handles_shown = !c_.canvas->pointHandles().empty();
+  if ((change.what & ChangeInfo::kPoints) || handles_shown != model_.point_mode() ||
+      (model_.point_mode() && ((change.what & ChangeInfo::kShapes) || change.whole_canvas)))
+    ApplyPointHandles();
+  emit changed();
   emit modelChanged();
 }
 

@@ -51,8 +51,17 @@ class CanvasBinding : public QObject {
   // The controls show a change of the model (selection, regions, gesture,
   // toolbars): other views of the document follow it.
   void modelChanged();
+  // The controls show a change of the model (commands follow its state).
+  void changed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Point mode's keys on the canvas go to the model before anything else
+  // (window shortcuts and focus moves included); true when taken.
+  bool HandlePointModeKey(QEvent* event);
+  void ApplyPointHandles();
   void Apply(const ChangeInfo& change);
   // Hands the canvas the whole outline list again.
   void ReplaceOutlines();

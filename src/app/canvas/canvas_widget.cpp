@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/canvas/pointer_shapes.h"
+#include "app/canvas/zoom_levels.h"
 #include "core/frame/units.h"
 
 namespace zm::app {
@@ -19,12 +20,17 @@ QColor ColourOf(std::uint32_t rgb) {
   return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
 }
 
-// A box in logical pixels, normalised so a box dragged up or left still draws.
-QRectF BoxPixels(const CanvasOutline& o) {
-  return QRectF(o.x1 / kTwipsPerPixel, o.y1 / kTwipsPerPixel, o.x2 / kTwipsPerPixel,
-                o.y2 / kTwipsPerPixel)
+// A box in logical pixels at a zoom, normalised so a box dragged up or left
+// still draws.
+QRectF BoxPixels(const CanvasOutline& o, double scale) {
+  return QRectF(o.x1 / kTwipsPerPixel * scale, o.y1 / kTwipsPerPixel * scale, o.x2 / kTwipsPerPixel * scale,
+                o.y2 / kTwipsPerPixel * scale)
       .normalized();
 }
+
+// Where a side line's end falls: the centre of its image pixel, which at
+// 100 % is the centre of one logical pixel.
+double SidePixel(double twips, double scale) { return (twips / kTwipsPerPixel + 0.5) * scale; }
 
 // The largest circle centred in the box (a 240 x 80 box draws diameter 80).
 QRectF CircleInBox(const QRectF& box) {
@@ -32,7 +38,32 @@ QRectF CircleInBox(const QRectF& box) {
   return QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d);
 }
 
-void PaintOutline(QPainter& p, const CanvasOutline& o) {
+// The part of the segment a-b inside `r` (Liang-Barsky); false when none.
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const QPointF from = a;
+  a = from + QPointF(dx, dy) * t0;
+  b = from + QPointF(dx, dy) * t1;
+  return true;
+}
+
+// `area`: the part being painted. Zoomed in, a side can be many screens
+// long; only its piece near the area is handed to the painter, which would
+// otherwise step along all of it.
+void PaintOutline(QPainter& p, const CanvasOutline& o, double scale, const QRect& area = QRect()) {
   QPen pen(ColourOf(o.colour));
   pen.setWidthF(1.0);  // one logical pixel, whatever the screen density
   pen.setCapStyle(Qt::SquareCap);
@@ -41,7 +72,7 @@ void PaintOutline(QPainter& p, const CanvasOutline& o) {
   p.setBrush(Qt::NoBrush);  // transparent inside
   switch (o.kind) {
     case CanvasOutline::Kind::Rectangle: {
-      const QRectF box = BoxPixels(o);
+      const QRectF box = BoxPixels(o, scale);
       if (box.width() < 1 || box.height() < 1) {
         p.drawLine(QPointF(box.left() + 0.5, box.top() + 0.5),
                    QPointF(box.right() + 0.5, box.bottom() + 0.5));
@@ -53,7 +84,7 @@ void PaintOutline(QPainter& p, const CanvasOutline& o) {
       return;
     }
     case CanvasOutline::Kind::Circle: {
-      const QRectF circle = CircleInBox(BoxPixels(o));
+      const QRectF circle = CircleInBox(BoxPixels(o, scale));
       p.setRenderHint(QPainter::Antialiasing, true);
       if (circle.width() < 1) {
         p.drawPoint(circle.center());
@@ -65,8 +96,14 @@ void PaintOutline(QPainter& p, const CanvasOutline& o) {
     }
     case CanvasOutline::Kind::Side: {
       p.setRenderHint(QPainter::Antialiasing, false);
-      p.drawLine(QPointF(o.x1 / kTwipsPerPixel + 0.5, o.y1 / kTwipsPerPixel + 0.5),
-                 QPointF(o.x2 / kTwipsPerPixel + 0.5, o.y2 / kTwipsPerPixel + 0.5));
+      QPointF a(SidePixel(o.x1, scale), SidePixel(o.y1, scale));
+      QPointF b(SidePixel(o.x2, scale), SidePixel(o.y2, scale));
+      // A margin keeps the cut ends well away from the pixels painted.
+      constexpr int kCutMargin = 16;
+      if (scale > 1.0 && !area.isNull() &&
+          !ClipSegment(a, b, QRectF(area.adjusted(-kCutMargin, -kCutMargin, kCutMargin, kCutMargin))))
+        return;
+      p.drawLine(a, b);
       return;
     }
   }
@@ -81,6 +118,31 @@ void PaintGrip(QPainter& p, const QPoint& centre, std::uint32_t colour) {
   const QRect square(centre.x() - half, centre.y() - half, CanvasWidget::kGripSize, CanvasWidget::kGripSize);
   p.fillRect(square, border);
   p.fillRect(square.adjusted(1, 1, -1, -1), fill);
+}
+
+// A vertex of point mode: a white square with a dark border, or, when it
+// is the active one, a grip in the outline's colour.
+void PaintVertexHandle(QPainter& p, const QPoint& centre, bool active, std::uint32_t colour) {
+  const int half = CanvasWidget::kPointHandleSize / 2;
+  const QRect square(centre.x() - half, centre.y() - half, CanvasWidget::kPointHandleSize,
+                     CanvasWidget::kPointHandleSize);
+  if (active) {
+    PaintGrip(p, centre, colour);
+    return;
+  }
+  p.fillRect(square, Qt::black);
+  p.fillRect(square.adjusted(1, 1, -1, -1), Qt::white);
+}
+
+// A side's midpoint: a small white circle with a dark border.
+void PaintMidpointHandle(QPainter& p, const QPoint& centre) {
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(Qt::black, 1.0));
+  p.setBrush(Qt::white);
+  const double r = (CanvasWidget::kPointHandleSize - 1) / 2.0;
+  p.drawEllipse(QPointF(centre) + QPointF(0.5, 0.5), r, r);
+  p.setBrush(Qt::NoBrush);
+  p.setRenderHint(QPainter::Antialiasing, false);
 }
 
 constexpr int kMaxComposeRects = 16;
@@ -131,26 +193,41 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
 
 double CanvasWidget::ToTwips(double pixels) { return pixels * kTwipsPerPixel; }
 
-QRect CanvasWidget::OutlineBounds(const CanvasOutline& o) {
+double CanvasWidget::PositionToTwips(double pixels) const { return zm::app::PositionToTwips(pixels, scale_); }
+
+QSize CanvasWidget::ZoomedSize() const {
+  if (image_.isNull()) return size();
+  return QSize(ZoomedExtent(image_.width(), scale_), ZoomedExtent(image_.height(), scale_));
+}
+
+QRect CanvasWidget::OutlineBounds(const CanvasOutline& o, double scale) {
   QRectF r;
   if (o.kind == CanvasOutline::Kind::Side) {
-    r = QRectF(QPointF(o.x1 / kTwipsPerPixel, o.y1 / kTwipsPerPixel),
-               QPointF(o.x2 / kTwipsPerPixel, o.y2 / kTwipsPerPixel))
-            .normalized();
+    if (scale == 1.0) {
+      r = QRectF(QPointF(o.x1 / kTwipsPerPixel, o.y1 / kTwipsPerPixel),
+                 QPointF(o.x2 / kTwipsPerPixel, o.y2 / kTwipsPerPixel))
+              .normalized();
+    } else {
+      r = QRectF(QPointF(SidePixel(o.x1, scale), SidePixel(o.y1, scale)),
+                 QPointF(SidePixel(o.x2, scale), SidePixel(o.y2, scale)))
+              .normalized();
+    }
   } else {
-    r = BoxPixels(o);
+    r = BoxPixels(o, scale);
   }
   // Generous margin for the pen and antialiasing, and for the grips.
   const int m = o.selected ? kGripSize / 2 + 2 : 2;
   return r.toAlignedRect().adjusted(-m, -m, m + 1, m + 1);
 }
 
-std::vector<QPoint> CanvasWidget::GripCentres(const CanvasOutline& o) {
+std::vector<QPoint> CanvasWidget::GripCentres(const CanvasOutline& o, double scale) {
   if (o.kind == CanvasOutline::Kind::Side) {
+    if (scale != 1.0)
+      return {QPoint(int(std::floor(SidePixel(o.x1, scale))), int(std::floor(SidePixel(o.y1, scale))))};
     return {QPoint(int(std::floor(o.x1 / kTwipsPerPixel)), int(std::floor(o.y1 / kTwipsPerPixel)))};
   }
   // The outermost pixels of the box, where its outline runs.
-  const QRectF box = BoxPixels(o);
+  const QRectF box = BoxPixels(o, scale);
   const int l = int(std::floor(box.left())), t = int(std::floor(box.top()));
   const int r = std::max(l, int(std::ceil(box.right())) - 1), b = std::max(t, int(std::ceil(box.bottom())) - 1);
   const int mx = l + (r - l) / 2, my = t + (b - t) / 2;
@@ -162,7 +239,27 @@ void CanvasWidget::SetPicture(const QImage& image) {
   image_ = image;
   // One image pixel per logical pixel, whatever the screen density.
   image_.setDevicePixelRatio(1.0);
+  // A new picture shows at 100 %.
+  const bool rezoom = scale_ != 1.0;
+  scale_ = 1.0;
+  reduced_ = QImage();
+  if (rezoom)
+    for (std::size_t i = 0; i < outlines_.size(); ++i) bounds_[i] = OutlineBounds(outlines_[i]);
   if (!image.isNull()) resize(image.width(), image.height());
+  InvalidateCache();
+  update();
+}
+
+void CanvasWidget::SetZoom(double scale) {
+  scale = ClampZoom(scale);
+  if (scale == scale_) return;
+  scale_ = scale;
+  reduced_ = QImage();
+  // Below 100 % the picture is shown from a smoothed copy at the zoomed size.
+  if (scale_ < 1.0 && !image_.isNull())
+    reduced_ = image_.scaled(ZoomedSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  for (std::size_t i = 0; i < outlines_.size(); ++i) bounds_[i] = OutlineBounds(outlines_[i], scale_);
+  if (!image_.isNull()) resize(ZoomedSize());
   InvalidateCache();
   update();
 }
@@ -175,7 +272,7 @@ void CanvasWidget::Note(const CanvasOutline* before, const CanvasOutline* after,
     if (!before->selected) damage.recompose.push_back(bounds_[at]);
   }
   if (after && after->visible) {
-    const QRect r = OutlineBounds(*after);
+    const QRect r = OutlineBounds(*after, scale_);
     damage.repaint.push_back(r);
     if (!after->selected) damage.recompose.push_back(r);
   }
@@ -190,7 +287,7 @@ void CanvasWidget::Apply(const Damage& damage) {
   }
   // Composed when shown: areas scrolled out of sight cost nothing until they return.
   const QRegion recompose = AreaOf(damage.recompose);
-  if (!cache_.isNull() && !recompose.isEmpty()) stale_ += recompose & QRegion(rect());
+  if (!cache_.isNull() && !recompose.isEmpty()) stale_ += recompose & QRegion(cache_rect_);
   const QRegion repaint = AreaOf(damage.repaint);
   if (!repaint.isEmpty()) update(repaint);
 }
@@ -202,7 +299,7 @@ void CanvasWidget::SetOutlines(std::vector<CanvasOutline> outlines) {
   for (std::size_t i = 0; i < n; ++i) {
     const CanvasOutline* before = i < outlines_.size() ? &outlines_[i] : nullptr;
     const CanvasOutline* after = i < outlines.size() ? &outlines[i] : nullptr;
-    if (after) bounds[i] = before && *before == *after ? bounds_[i] : OutlineBounds(*after);
+    if (after) bounds[i] = before && *before == *after ? bounds_[i] : OutlineBounds(*after, scale_);
     Note(before, after, i, damage);
   }
   outlines_ = std::move(outlines);
@@ -217,14 +314,56 @@ void CanvasWidget::UpdateOutlines(const std::vector<std::pair<std::size_t, Canva
     if (at >= outlines_.size()) continue;
     Note(&outlines_[at], &outline, at, damage);
     outlines_[at] = outline;
-    bounds_[at] = OutlineBounds(outline);
+    bounds_[at] = OutlineBounds(outline, scale_);
   }
   for (const CanvasOutline& outline : appended) {
     Note(nullptr, &outline, outlines_.size(), damage);
     outlines_.push_back(outline);
-    bounds_.push_back(OutlineBounds(outline));
+    bounds_.push_back(OutlineBounds(outline, scale_));
   }
   Apply(damage);
+}
+
+std::vector<QPoint> CanvasWidget::VertexHandleCentres() const {
+  std::vector<QPoint> out;
+  out.reserve(handles_.size());
+  for (const QPointF& v : handles_)
+    out.emplace_back(int(std::floor(SidePixel(v.x(), scale_))), int(std::floor(SidePixel(v.y(), scale_))));
+  return out;
+}
+
+std::vector<QPoint> CanvasWidget::MidpointHandleCentres() const {
+  std::vector<QPoint> out;
+  const std::size_t n = handles_.size();
+  if (n < 2) return out;
+  out.reserve(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const QPointF& a = handles_[k];
+    const QPointF& b = handles_[(k + 1) % n];
+    out.emplace_back(int(std::floor((SidePixel(a.x(), scale_) + SidePixel(b.x(), scale_)) / 2)),
+                     int(std::floor((SidePixel(a.y(), scale_) + SidePixel(b.y(), scale_)) / 2)));
+  }
+  return out;
+}
+
+QRegion CanvasWidget::PointHandleArea() const {
+  std::vector<QRect> rects;
+  const int reach = kPointHandleSize / 2 + 2;
+  for (const QPoint& c : VertexHandleCentres()) rects.emplace_back(c.x() - reach, c.y() - reach, 2 * reach + 1, 2 * reach + 1);
+  for (const QPoint& c : MidpointHandleCentres()) rects.emplace_back(c.x() - reach, c.y() - reach, 2 * reach + 1, 2 * reach + 1);
+  return AreaOf(rects);
+}
+
+void CanvasWidget::SetPointHandles(std::vector<QPointF> vertices, int active, std::uint32_t colour) {
+  if (vertices == handles_ && active == active_handle_ && colour == handle_colour_) return;
+  QRegion area = PointHandleArea();
+  handles_ = std::move(vertices);
+  active_handle_ = active;
+  handle_colour_ = colour;
+  area += PointHandleArea();
+  // The selected sides' grips give way to the handles (and come back).
+  for (std::size_t i : selected_) area += bounds_[i];
+  update(area);
 }
 
 void CanvasWidget::SetPointerShape(int shape) {
@@ -235,8 +374,52 @@ void CanvasWidget::SetPointerShape(int shape) {
 
 void CanvasWidget::InvalidateCache() {
   cache_ = QImage();
+  spare_ = QImage();
+  cache_rect_ = QRect();
   cache_dpr_ = 0;
   stale_ = QRegion();
+}
+
+// The largest canvas cached whole: the largest picture at 100 % (2184 x
+// 2184) and then some. Beyond it (only when zoomed in) a window is kept.
+bool CanvasWidget::CachesWhole() const { return qint64(width()) * height() <= qint64(2400) * 2400; }
+
+void CanvasWidget::PlaceCache(const QRect& needed, qreal dpr) {
+  QRect place = rect();
+  if (!CachesWhole()) {
+    // What is shown now, and a margin so that scrolling a little composes
+    // only the strip that comes into sight.
+    constexpr int kMargin = 256;
+    QRect shown = visibleRegion().boundingRect() | needed;
+    place = shown.adjusted(-kMargin, -kMargin, kMargin, kMargin) & rect();
+  }
+  const QSize device_size = (QSizeF(place.size()) * dpr).toSize();
+  // Scrolling moves a window of the same size: the buffer before last is reused.
+  QImage cache = spare_.size() == device_size ? std::move(spare_) : QImage(device_size, QImage::Format_RGB32);
+  spare_ = QImage();
+  if (cache.isNull()) {  // no memory for it
+    InvalidateCache();
+    return;
+  }
+  cache.setDevicePixelRatio(dpr);
+  QRegion stale(place);
+  if (!cache_.isNull() && cache_dpr_ == dpr) {
+    // Keep what the old place had composed.
+    const QRegion kept = (QRegion(cache_rect_ & place)) - stale_;
+    QPainter p(&cache);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : kept) {
+      const QRectF source((r.x() - cache_rect_.x()) * dpr, (r.y() - cache_rect_.y()) * dpr, r.width() * dpr,
+                          r.height() * dpr);
+      p.drawImage(QRectF(r.translated(-place.topLeft())), cache_, source);
+    }
+    stale -= kept;
+  }
+  if (!CachesWhole()) spare_ = std::move(cache_);
+  cache_ = std::move(cache);
+  cache_rect_ = place;
+  cache_dpr_ = dpr;
+  stale_ = stale;
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent* event) {
@@ -250,24 +433,52 @@ void CanvasWidget::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
+void CanvasWidget::ComposePicture(QPainter& p, const QRect& area) {
+  // A picture with transparent parts shows the window colour through them.
+  if (image_.hasAlphaChannel()) p.fillRect(area, palette().color(QPalette::Window));
+  QRect shown;  // logical pixels the picture covers
+  if (scale_ == 1.0) {
+    p.drawImage(area, image_, area);
+    shown = image_.rect();
+  } else if (!reduced_.isNull()) {
+    p.drawImage(area, reduced_, area);
+    shown = reduced_.rect();
+  } else {
+    // Nearest neighbour: image pixel i covers [i x scale, (i + 1) x scale).
+    // Only the image pixels under the area are handed to the painter.
+    const QRect extent(QPoint(0, 0), ZoomedSize());
+    const QRect target = area & extent;
+    if (!target.isEmpty()) {
+      const int x0 = std::clamp(int(std::floor(target.left() / scale_)), 0, image_.width() - 1);
+      const int y0 = std::clamp(int(std::floor(target.top() / scale_)), 0, image_.height() - 1);
+      const int x1 = std::clamp(int(std::floor((target.right() + 1) / scale_)), x0, image_.width() - 1);
+      const int y1 = std::clamp(int(std::floor((target.bottom() + 1) / scale_)), y0, image_.height() - 1);
+      const QRectF source(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+      const QRectF onto(x0 * scale_, y0 * scale_, source.width() * scale_, source.height() * scale_);
+      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      p.drawImage(onto, image_, source);
+    }
+    shown = extent;
+  }
+  // The widget may be larger than the picture before a layout settles.
+  const QRegion rest = QRegion(area) - QRegion(shown);
+  for (const QRect& r : rest) p.fillRect(r, palette().color(QPalette::Window));
+}
+
 void CanvasWidget::Compose(const QRect& area) {
   QPainter p(&cache_);
+  p.translate(-cache_rect_.topLeft());
   p.setClipRect(area);
   if (image_.isNull()) {
     p.fillRect(area, palette().color(QPalette::Window));
   } else {
-    // A picture with transparent parts shows the window colour through them.
-    if (image_.hasAlphaChannel()) p.fillRect(area, palette().color(QPalette::Window));
-    p.drawImage(area, image_, area);
-    // The widget may be larger than the picture before a layout settles.
-    const QRegion rest = QRegion(area) - QRegion(image_.rect());
-    for (const QRect& r : rest) p.fillRect(r, palette().color(QPalette::Window));
+    ComposePicture(p, area);
   }
   for (std::size_t i = 0; i < outlines_.size(); ++i) {
     const CanvasOutline& o = outlines_[i];
     if (!o.visible || o.selected) continue;
     if (!area.intersects(bounds_[i])) continue;
-    PaintOutline(p, o);
+    PaintOutline(p, o, scale_, area);
   }
 }
 
@@ -275,14 +486,15 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
   const qreal dpr = devicePixelRatioF();
   const QSize device_size = (QSizeF(size()) * dpr).toSize();
   if (device_size.isEmpty()) return;
-  if (cache_.isNull() || cache_dpr_ != dpr || cache_.size() != device_size) {
-    cache_ = QImage(device_size, QImage::Format_RGB32);
+  const QRegion asked = event->region() & QRegion(rect());
+  const QRect needed = asked.boundingRect();
+  if (needed.isEmpty()) return;
+  const bool misplaced = CachesWhole() ? cache_rect_ != rect() : !cache_rect_.contains(needed);
+  if (cache_.isNull() || cache_dpr_ != dpr || misplaced) {
+    PlaceCache(needed, dpr);
     if (cache_.isNull()) return;  // no memory for it: leave the area as it is
-    cache_.setDevicePixelRatio(dpr);
-    cache_dpr_ = dpr;
-    stale_ = QRegion(rect());
   }
-  QRegion due = stale_ & event->region();
+  QRegion due = stale_ & asked;
   // Many scattered changes (a whole new set of outlines) compose as one
   // area: every composition walks all the outlines.
   if (due.rectCount() > kMaxComposeRects) due = due.boundingRect();
@@ -290,17 +502,27 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
   stale_ -= due;
 
   QPainter p(this);
-  for (const QRect& r : event->region()) {
-    const QRectF source(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr);
+  for (const QRect& r : asked) {
+    const QRectF source((r.x() - cache_rect_.x()) * dpr, (r.y() - cache_rect_.y()) * dpr, r.width() * dpr,
+                        r.height() * dpr);
     p.drawImage(QRectF(r), cache_, source);
   }
   // The selected region over the copy: its outline, then its grips on top.
-  const QRect shown = event->region().boundingRect();
+  const QRect shown = needed;
   for (std::size_t i : selected_)
-    if (outlines_[i].visible && shown.intersects(bounds_[i])) PaintOutline(p, outlines_[i]);
-  for (std::size_t i : selected_)
+    if (outlines_[i].visible && shown.intersects(bounds_[i])) PaintOutline(p, outlines_[i], scale_, shown);
+  for (std::size_t i : selected_) {
+    // In point mode the polygon's vertices carry handles instead of grips.
+    if (!handles_.empty() && outlines_[i].kind == CanvasOutline::Kind::Side) continue;
     if (outlines_[i].visible && shown.intersects(bounds_[i]))
-      for (const QPoint& centre : GripCentres(outlines_[i])) PaintGrip(p, centre, outlines_[i].colour);
+      for (const QPoint& centre : GripCentres(outlines_[i], scale_)) PaintGrip(p, centre, outlines_[i].colour);
+  }
+  if (!handles_.empty()) {
+    for (const QPoint& centre : MidpointHandleCentres()) PaintMidpointHandle(p, centre);
+    const std::vector<QPoint> vertices = VertexHandleCentres();
+    for (std::size_t k = 0; k < vertices.size(); ++k)
+      PaintVertexHandle(p, vertices[k], int(k) == active_handle_, handle_colour_);
+  }
   // The keyboard's place: dots of both colours show on any picture.
   const QRect ring = hasFocus() ? FocusRingRect() : QRect();
   if (!ring.isEmpty() && shown.intersects(ring)) {
@@ -363,17 +585,31 @@ void CanvasWidget::focusOutEvent(QFocusEvent* event) {
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
   const QPointF pos = event->position();
-  emit pointerMoved(ButtonBits(event->buttons()), ShiftBits(event->modifiers()), ToTwips(pos.x()),
-                    ToTwips(pos.y()));
+  emit pointerMoved(ButtonBits(event->buttons()), ShiftBits(event->modifiers()), PositionToTwips(pos.x()),
+                    PositionToTwips(pos.y()));
 }
 
 void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPointF pos = event->position();
-  emit buttonReleased(ButtonBits(event->button()), ShiftBits(event->modifiers()), ToTwips(pos.x()),
-                      ToTwips(pos.y()));
+  emit buttonReleased(ButtonBits(event->button()), ShiftBits(event->modifiers()), PositionToTwips(pos.x()),
+                      PositionToTwips(pos.y()));
 }
 
-// A press alone does nothing: a drag starts with the first movement.
-void CanvasWidget::mousePressEvent(QMouseEvent* event) { event->accept(); }
+// A press alone does nothing: a drag starts with the first movement (point
+// mode alone notes where the button went down).
+void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+  const QPointF pos = event->position();
+  emit buttonPressed(ButtonBits(event->button()), ShiftBits(event->modifiers()), PositionToTwips(pos.x()),
+                     PositionToTwips(pos.y()));
+  event->accept();
+}
+
+// The second press of a double click; its release still follows.
+void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPointF pos = event->position();
+  emit doubleClicked(ButtonBits(event->button()), ShiftBits(event->modifiers()), PositionToTwips(pos.x()),
+                     PositionToTwips(pos.y()));
+  event->accept();
+}
 
 }  // namespace zm::app

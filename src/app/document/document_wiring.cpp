@@ -196,6 +196,8 @@ bool DocumentWiring::CommandsMayRun() const {
 
 void DocumentWiring::RunMainButton(int index) {
   if (!CommandsMayRun()) return;
+  // A new or another document ends point mode, whatever the answer to its questions.
+  if (index == 1 || index == 2) window_.canvasModel().LeavePointMode();
   switch (index) {
     case 1: commands_->CreateCommand(); break;
     case 2: commands_->OpenCommand(); break;

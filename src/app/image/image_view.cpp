@@ -48,7 +48,27 @@ void ImageView::SetCanvas(QWidget* canvas) {
 
 void ImageView::SetImageSize(QSize pixels) {
   image_size_ = pixels;
+  shown_size_ = pixels;
   Relayout(true);
+  emit imageSizeChanged(pixels);
+}
+
+void ImageView::SetShownSize(QSize pixels) {
+  if (!HasImage() || pixels == shown_size_) return;
+  shown_size_ = pixels;
+  Relayout(false);
+}
+
+QRect ImageView::viewport() const {
+  QRect free = rect();
+  if (horz_->isVisibleTo(this)) free.setBottom(horz_->y() - 1);
+  if (vert_->isVisibleTo(this)) free.setRight(vert_->x() - 1);
+  return free;
+}
+
+void ImageView::ScrollTo(int horz_twips, int vert_twips) {
+  if (layout_.horz.shown) horz_->setValue(qBound(0, horz_twips, layout_.horz.maximum));
+  if (layout_.vert.shown) vert_->setValue(qBound(0, vert_twips, layout_.vert.maximum));
 }
 
 void ImageView::resizeEvent(QResizeEvent* event) {
@@ -66,10 +86,12 @@ void ImageView::Relayout(bool reset) {
     vert_->hide();
     corner_->hide();
     if (canvas_) canvas_->setGeometry(0, 0, width(), height());
+    emit relaidOut();
     return;
   }
-  const int canvas_w = image_size_.width() * kTwipsPerPixel;
-  const int canvas_h = image_size_.height() * kTwipsPerPixel;
+  // 32-bit twips: 800 % of the largest picture is 262,080.
+  const int canvas_w = shown_size_.width() * kTwipsPerPixel;
+  const int canvas_h = shown_size_.height() * kTwipsPerPixel;
   layout_ = ComputeViewLayout(frame_w, frame_h, canvas_w, canvas_h);
 
   auto apply = [&](QScrollBar* bar, const ScrollBarLayout& l) {
@@ -110,8 +132,9 @@ void ImageView::Relayout(bool reset) {
   } else {
     corner_->hide();
   }
-  if (canvas_) canvas_->resize(image_size_);
+  if (canvas_) canvas_->resize(shown_size_);
   PlaceCanvas();
+  emit relaidOut();
 }
 
 void ImageView::EnsureVisible(const QRect& pixels) {

@@ -1,7 +1,8 @@
 // picContainer: the frame that holds the canvas picMapImg at one image
-// pixel per logical pixel, centred when smaller than the frame and slid by
-// the scroll bars scrollHorz / scrollVert otherwise. The rules live in
-// core/image/view_layout.h; this widget only applies them.
+// pixel per logical pixel (or at the canvas's zoom), centred when smaller
+// than the frame and slid by the scroll bars scrollHorz / scrollVert
+// otherwise. The rules live in core/image/view_layout.h; this widget only
+// applies them, to the canvas's shown size.
 #pragma once
 #include <QPointer>
 #include <QScrollBar>
@@ -26,9 +27,21 @@ class ImageView : public QWidget {
   QWidget* canvas() const { return canvas_; }
 
   // A new image of this size in pixels: sizes the canvas, centres it or
-  // shows the bars it needs, each starting at 0.
+  // shows the bars it needs, each starting at 0. Then imageSizeChanged.
   void SetImageSize(QSize pixels);
   bool HasImage() const { return image_size_.isValid(); }
+  QSize imageSize() const { return image_size_; }
+
+  // The canvas's size on screen changed (a zoom): the layout and the bars'
+  // ranges follow it, the bars keep their values where the new ranges
+  // allow. Without an image it does nothing.
+  void SetShownSize(QSize pixels);
+  QSize shownSize() const { return shown_size_; }
+
+  // The part of the frame the bars leave free, in the frame's pixels.
+  QRect viewport() const;
+  // Sets the bars (twips; a hidden bar stays at 0), clamped to their ranges.
+  void ScrollTo(int horz_twips, int vert_twips);
 
   // Slides the bars, as little as needed, so the canvas area `pixels`
   // (its top-left corner first, when it is larger than the frame) shows.
@@ -41,6 +54,12 @@ class ImageView : public QWidget {
 
   QSize sizeHint() const override { return {kInitialWidth, kInitialHeight}; }
   QSize minimumSizeHint() const override { return {64, 64}; }
+
+ signals:
+  // A new image was laid out (SetImageSize).
+  void imageSizeChanged(QSize pixels);
+  // The layout changed: a new image, a new shown size or a new frame size.
+  void relaidOut();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -56,6 +75,7 @@ class ImageView : public QWidget {
   QScrollBar* vert_;
   QWidget* corner_;
   QSize image_size_;  // invalid before the first image
+  QSize shown_size_;  // the canvas's size on screen
   ViewLayout layout_;
 };
 

@@ -190,8 +190,11 @@ void CanvasModel::ResetForClearedDocument() {
   while (!sides_.empty()) UnloadSide(sides_.begin()->first);
   if (tool_value != kToolNone) Touch(ChangeInfo::kTool);
   tool_value = kToolNone;
+  if (point_mode()) Touch(ChangeInfo::kPoints);
   gesture_ = Gesture::kIdle;
   ignore_until_release_ = false;
+  active_vertex_ = -1;
+  point_inserted_ = false;
   resize_handle = -1;
   capacity_refused_ = false;
   new_vertices_.fill(VertexPoint{});
@@ -210,6 +213,7 @@ void CanvasModel::SelectTool(int tool) {
   // A tool chosen mid-gesture (a key press on a focused tool button while the
   // mouse drags) would strand the gesture: it is ignored until the release.
   if (GestureActive() || !toolbars_enabled_) return;
+  LeavePointMode();
   if (tool_value != tool) Touch(ChangeInfo::kTool);
   tool_value = tool;
   if (settings_.show_tips == 0 && !suppress_tool_guide && show_tool_guide) {
@@ -233,9 +237,15 @@ void CanvasModel::AbandonGesture() {
   if (asking_url_) return;
   Scope scope(*this);
   const int cur = doc_.current_region;
+  const bool was_point_mode = point_mode();
   switch (gesture_) {
     case Gesture::kIdle:
       return;
+    case Gesture::kPointMode:
+      break;
+    case Gesture::kPointDrag:
+      AbandonPointDrag();
+      break;
     case Gesture::kDrawingRectangle:
     case Gesture::kDrawingCircle: {
       const int n = doc_.store.count();
@@ -263,6 +273,7 @@ void CanvasModel::AbandonGesture() {
       }
       break;
     case Gesture::kPolygonDrag:
+    case Gesture::kPointPolygonDrag:
       // The sides go back to where the drag found them; the store and the
       // hit shape change only when a drag ends.
       if (Live(cur) && doc_.store.region(cur).kind == kKindPolygon) {
@@ -283,6 +294,10 @@ void CanvasModel::AbandonGesture() {
       break;
   }
   gesture_ = Gesture::kIdle;
+  if (was_point_mode) {
+    active_vertex_ = -1;
+    Touch(ChangeInfo::kPoints);
+  }
 }
 
 // ---- canvas events ---------------------------------------------------------------
@@ -309,10 +324,14 @@ void CanvasModel::CanvasPointerMoved(int buttons, int /*shift*/, double x, doubl
         int cur = doc_.current_region;
         if (gesture_ == Gesture::kMoving) {
           MoveStep(x, y);
-        } else if (gesture_ == Gesture::kPolygonDrag) {
+        } else if (gesture_ == Gesture::kPolygonDrag || gesture_ == Gesture::kPointPolygonDrag) {
           DragPolygonStep(x, y);
         } else if (gesture_ == Gesture::kResizing) {
           ResizeStep(resize_handle, x, y);
+        } else if (gesture_ == Gesture::kPointDrag) {
+          PointDragStep(x, y);
+        } else if (gesture_ == Gesture::kPointMode) {
+          PointModePress(x, y);
         } else if (hit != -1 && hit == cur) {
           int kind = doc_.store.region(cur).kind;
           if (kind == kKindRectangle || kind == kKindCircle) {
@@ -369,6 +388,7 @@ void CanvasModel::CanvasPointerMoved(int buttons, int /*shift*/, double x, doubl
         SetPointer(kPointerArrow);
         if (!url_box_.enabled && doc_.image_loaded) SetUrlText("");
       }
+      if (gesture_ == Gesture::kPointMode) PointModeHover(x, y);
       break;
     }
     case kToolPolygon:
@@ -403,6 +423,7 @@ void CanvasModel::CanvasButtonReleased(int button, int /*shift*/, double x, doub
     ignore_until_release_ = false;  // the end of the gesture Escape ended
     return;
   }
+  if (button == kButtonLeft) left_pressed_ = false;
   if (button == kButtonLeft) {
     capacity_refused_ = false;
     switch (tool_value) {
@@ -411,11 +432,19 @@ void CanvasModel::CanvasButtonReleased(int button, int /*shift*/, double x, doub
           FinishPolygonDrag();
           gesture_ = Gesture::kIdle;
           Commit("Move Region", doc_.current_region);
+        } else if (gesture_ == Gesture::kPointPolygonDrag) {
+          FinishPolygonDrag();
+          gesture_ = Gesture::kPointMode;
+          Commit("Move Region", doc_.current_region);
+        } else if (gesture_ == Gesture::kPointDrag) {
+          FinishPointDrag();
         } else if (gesture_ == Gesture::kMoving || gesture_ == Gesture::kResizing) {
           const bool moved = gesture_ == Gesture::kMoving;
           CommitGeometry();
           gesture_ = Gesture::kIdle;
           Commit(moved ? "Move Region" : "Resize Region", doc_.current_region);
+        } else if (gesture_ == Gesture::kPointMode) {
+          PointModeClick(x, y);
         } else {
           ClickSelect(x, y);
         }

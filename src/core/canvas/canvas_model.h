@@ -50,6 +50,16 @@ inline constexpr const char* kRegionsFullText =
     "This imagemap already holds 100 hotspot regions, the most it can hold.";
 inline constexpr const char* kPolygonFullText =
     "This polygon already has 100 corners, the most it can have. Click the right mouse button to finish it.";
+// The same limit met while editing a polygon's points (nothing to finish there).
+inline constexpr const char* kPolygonPointsFullText = "This polygon already has 100 corners, the most it can have.";
+
+// The names of the three point edits, as an undo history shows them.
+inline constexpr const char* kMovePointLabel = "Move Point";
+inline constexpr const char* kInsertPointLabel = "Insert Point";
+inline constexpr const char* kDeletePointLabel = "Delete Point";
+
+// Keys that edit points (and E, which also enters point mode).
+enum class PointKey { Escape, E, Delete, Backspace, Insert, Left, Right, Up, Down, Tab, Backtab };
 
 // The outline of a rectangle (shpRectangle(i)) or circle (shpCircle(i)).
 // A circle outline draws the largest circle centred in its box.
@@ -85,6 +95,7 @@ struct ChangeInfo {
     kUrlBox = 8,     // txtURL / imgFileSelect
     kToolbars = 16,  // toolbars_enabled
     kTool = 32,      // tool_value (the pressed tool button)
+    kPoints = 64,    // point mode began or ended, or its active vertex changed
   };
   unsigned what = 0;
   bool whole_canvas = false;
@@ -124,6 +135,9 @@ class CanvasModel {
 
   // The history every completed change of values is committed to (none: not kept).
   void set_history(DocumentHistory* history) { history_ = history; }
+  // A point edit is complete and in the store: one call per edit, with
+  // kMovePointLabel, kInsertPointLabel or kDeletePointLabel and the region.
+  std::function<void(const char* label, int region)> on_point_committed;
 
   // ---- set-up by image loading and document commands ------------------------
   void SetCanvasSize(int width_twips, int height_twips);
@@ -156,6 +170,39 @@ class CanvasModel {
   void ResetTool(int tool);
   void CanvasPointerMoved(int buttons, int shift, double x_twips, double y_twips);
   void CanvasButtonReleased(int button, int shift, double x_twips, double y_twips);
+
+  // ---- point mode (editing the current polygon's vertices) ----------------
+  // With the select tool and a polygon selected, and no gesture: point mode
+  // begins (false when it cannot). A double click inside the polygon, the
+  // E key and the Edit Points command come here.
+  bool EnterPointMode();
+  bool CanEnterPointMode() const;
+  // Ends point mode (not in the middle of one of its drags).
+  void LeavePointMode();
+  bool point_mode() const {
+    return gesture_ == Gesture::kPointMode || gesture_ == Gesture::kPointDrag ||
+           gesture_ == Gesture::kPointPolygonDrag;
+  }
+  // A button went down on the canvas (twips). Only point mode looks at it:
+  // a handle is grabbed where the button went down, not where the first
+  // movement is reported, which a quick hand puts pixels away.
+  void CanvasButtonPressed(int button, int shift, double x_twips, double y_twips);
+  // A double click on the canvas (twips): enters point mode over the
+  // selected polygon.
+  void CanvasDoubleClicked(int button, int shift, double x_twips, double y_twips);
+  // A key on the canvas; true when point mode (or E entering it) took it.
+  bool PointModeKeyPressed(PointKey key, bool shift);
+  // Half the side of a vertex's or midpoint's handle zone, in twips: five
+  // screen pixels at the canvas's zoom (75 at 100 %).
+  void SetPointReach(double twips) { point_reach_ = twips > 0 ? twips : 75.0; }
+  double point_reach() const { return point_reach_; }
+  // The point-mode polygon's outline vertices as drawn now (a dragged
+  // vertex where it is dragged to); empty outside point mode.
+  std::vector<VertexPoint> PointHandles() const;
+  int active_vertex() const { return active_vertex_; }
+  // Vertex or side whose handle zone holds (x, y), nearest first; -1 when none.
+  int VertexHandleAt(double x, double y) const;
+  int MidpointHandleAt(double x, double y) const;
 
   // ---- URL box and commands ----------------------------------------------
   // The URL box's text changed (typing, or the program putting text in).
@@ -220,16 +267,22 @@ class CanvasModel {
     kResizing,
     kPolygonEntry,  // a polygon has its first vertex and is not finished
     kPolygonDrag,
+    kPointMode,         // editing the current polygon's points, nothing held
+    kPointDrag,         // a vertex (or one just inserted at a side's midpoint) dragged
+    kPointPolygonDrag,  // the whole polygon dragged from point mode, which it returns to
   };
   Gesture gesture() const { return gesture_; }
-  // While any gesture lasts, tool changes and commands are ignored.
-  bool GestureActive() const { return gesture_ != Gesture::kIdle; }
+  // While any gesture lasts, tool changes and commands are ignored. Point
+  // mode at rest is no gesture: they end it instead.
+  bool GestureActive() const { return gesture_ != Gesture::kIdle && gesture_ != Gesture::kPointMode; }
   bool drawing_rectangle() const { return gesture_ == Gesture::kDrawingRectangle; }
   bool drawing_circle() const { return gesture_ == Gesture::kDrawingCircle; }
   bool polygon_in_progress() const { return gesture_ == Gesture::kPolygonEntry; }
   bool moving_region() const { return gesture_ == Gesture::kMoving; }
   bool sizing_region() const { return gesture_ == Gesture::kResizing; }
-  bool moving_polygon() const { return gesture_ == Gesture::kPolygonDrag; }
+  bool moving_polygon() const {
+    return gesture_ == Gesture::kPolygonDrag || gesture_ == Gesture::kPointPolygonDrag;
+  }
   // ---- keyboard -----------------------------------------------------------------
   enum class Key { kLeft, kRight, kUp, kDown, kDelete, kTab, kBackTab, kEscape, kEnter, kContextMenu };
   // A key pressed on the canvas; `shift` and `buttons` as the pointer events
@@ -330,6 +383,25 @@ class CanvasModel {
   void RightClickInfo(double x, double y);
   // The properties dialog for region hit (-1: the imagemap's alone).
   void RegionProperties(int hit);
+
+  // point mode
+  void PointModePress(double x, double y);  // the first left-drag step in point mode
+  void PointDragStep(double x, double y);
+  void FinishPointDrag();
+  void PointModeClick(double x, double y);
+  void PointModeHover(double x, double y);
+  void AbandonPointDrag();
+  // The polygon's sides laid out again from `v` (count outline vertices),
+  // in the selected colour, at new indices after line_count when `rehome`.
+  void LayPointSides(int i, const VertexPoint* v, int count, bool rehome);
+  // Stores the edited vertex list (finishing point at `last`), rebuilds
+  // the hit shape and the sides, and reports the edit.
+  void CommitPoints(int i, const std::array<VertexPoint, kMaxVertexEntries>& v, int last, const char* label);
+  bool InsertPointAt(int side, std::int32_t x, std::int32_t y);  // the store's lists, committed
+  void DeleteActivePoint();
+  void NudgeActivePoint(std::int32_t dx, std::int32_t dy);
+  void SetActiveVertex(int k);
+  int PointRegion() const;  // the polygon in point mode, or -1
   bool Live(int i) const { return doc_.store.IsLive(i); }
 
   // keyboard and history
@@ -369,6 +441,16 @@ class CanvasModel {
     std::int64_t x1, y1, x2, y2;
   };
   std::vector<SavedSide> drag_sides_;
+  // point mode
+  bool left_pressed_ = false;  // the left button's press not yet released
+  double press_x_ = 0, press_y_ = 0;
+  double point_reach_ = 75.0;
+  int active_vertex_ = -1;
+  int point_vertex_ = -1;        // the vertex being dragged
+  bool point_inserted_ = false;  // that drag inserted it at a side's midpoint
+  VertexPoint point_start_{};    // where it was when the drag began
+  VertexPoint point_now_{};      // where the drag has it
+  std::int32_t saved_first_line_ = 0, saved_last_line_ = 0, saved_line_count_ = 0;
 
   bool ignore_until_release_ = false;  // Escape ended the gesture; the button is still down
   bool dirty_at_gesture_start_ = false;

@@ -11,6 +11,7 @@ constexpr const char* kDeleteTitle = "Confirm Hotspot Delete";
 void CanvasModel::BringToFront() {
   Scope scope(*this);
   if (GestureActive() || !toolbars_enabled_) return;
+  LeavePointMode();
   if (settings_.show_tips == 0 && show_tool_guide) {
     Flush();
     show_tool_guide(kGuideFront);
@@ -31,6 +32,7 @@ void CanvasModel::BringToFront() {
 void CanvasModel::SendToBack() {
   Scope scope(*this);
   if (GestureActive() || !toolbars_enabled_) return;
+  LeavePointMode();
   if (settings_.show_tips == 0 && show_tool_guide) {
     Flush();
     show_tool_guide(kGuideBack);
@@ -52,6 +54,7 @@ void CanvasModel::SendToBack() {
 void CanvasModel::DeleteRegion() {
   Scope scope(*this);
   if (GestureActive() || !toolbars_enabled_) return;
+  LeavePointMode();
   if (settings_.show_tips == 0 && show_tool_guide) {
     Flush();
     show_tool_guide(kGuideDelete);

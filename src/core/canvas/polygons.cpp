@@ -171,7 +171,7 @@ void CanvasModel::DragPolygonStep(double x, double y) {
   const int i = doc_.current_region;
   if (!Live(i) || doc_.store.region(i).kind != kKindPolygon) return;
   const PolygonOutline& o = doc_.store.outline(i);
-  if (gesture_ != Gesture::kPolygonDrag) {
+  if (gesture_ != Gesture::kPolygonDrag && gesture_ != Gesture::kPointPolygonDrag) {
     drag_sides_.clear();
     for (std::int32_t k = o.first_line; k <= o.last_line; ++k) {
       const SideLine* s = linPolySide(k);
@@ -183,7 +183,8 @@ void CanvasModel::DragPolygonStep(double x, double y) {
     anchor_y = static_cast<std::int32_t>(Near(y));
     drag_dx_ = drag_dy_ = 0;
     ShowPointReadout(Near(x), Near(y));
-    gesture_ = Gesture::kPolygonDrag;
+    // From point mode the drag returns to it at the release.
+    gesture_ = gesture_ == Gesture::kPointMode ? Gesture::kPointPolygonDrag : Gesture::kPolygonDrag;
   } else {
     drag_dx_ = Near(x - anchor_x);
     drag_dy_ = Near(y - anchor_y);

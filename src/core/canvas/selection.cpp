@@ -70,6 +70,8 @@ void CanvasModel::HighlightRegion(int n) {
 
 void CanvasModel::ClickSelect(double x, double y) {
   CloseMerge();
+  // Selecting another region (or none) ends point mode.
+  if (gesture_ == Gesture::kPointMode && RegionAtPoint(x, y) != doc_.current_region) LeavePointMode();
   if (doc_.current_region != -1) Unhighlight();
   doc_.current_region = RegionAtPoint(x, y);
   if (doc_.current_region != -1) {

@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
   // The menu bar, Open Recent, files dropped on the window and the Regions Panel.
   zm::app::MenuWiring menus(window, documents, start.location.settings_path);
   zm::app::AddHtml5MenuItems(window, html5);
+  zm::app::ListWindowActions(window, "menuView",
+                             {"actionZoomIn", "actionZoomOut", "actionZoomActual", "actionZoomFit"});
+  zm::app::ListWindowActions(window, "menuEdit", {"actionEditPoints"});
   zm::app::FileDrop drops(window, documents);
   auto* panel = new zm::app::RegionsPanel(window);
   // A link edited in the panel is one undo step.

@@ -126,4 +126,12 @@ bool AdoptUndoActions(QMainWindow& window, MainMenu& menu) {
   return changed;
 }
 
+void ListWindowActions(QMainWindow& window, const char* menu_name, std::initializer_list<const char*> names) {
+  auto* menu = window.findChild<QMenu*>(QString::fromLatin1(menu_name));
+  if (!menu) return;
+  menu->addSeparator();
+  for (const char* name : names)
+    if (QAction* action = WindowAction(window, name)) menu->addAction(action);
+}
+
 }  // namespace zm::app

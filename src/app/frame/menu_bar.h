@@ -2,6 +2,8 @@
 // shortcuts and object names. The window only builds it; MenuWiring gives
 // the actions their work and their enabled state.
 #pragma once
+
+#include <initializer_list>
 #include <QAction>
 #include <QMenu>
 
@@ -51,5 +53,9 @@ MainMenu BuildMainMenu(QMainWindow& window);
 // the top of the Edit menu in place of the placeholders; true when the menu
 // changed. Placeholders are made only while no such action exists.
 bool AdoptUndoActions(QMainWindow& window, MainMenu& menu);
+
+// Lists the window's own actions of these names (made by the canvas and
+// its view) at the end of the menu named `menu_name`, after a separator.
+void ListWindowActions(QMainWindow& window, const char* menu_name, std::initializer_list<const char*> names);
 
 }  // namespace zm::app

@@ -12,6 +12,7 @@
 #include "app/frame/main_window.h"
 #include "core/links/add_url_model.h"
 #include "support/scripted_prompts.h"
+#include "support/white_picture.h"
 
 using zm::app::CanvasWidget;
 using zm::app::MainWindow;
@@ -62,18 +63,7 @@ void CanvasBindingTest::cleanup() {
 
 // What a successful image load leaves behind, with a white picture.
 void CanvasBindingTest::LoadWhite(int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  CanvasWidget* canvas = w_->canvas();
-  canvas->SetPicture(image);
-  canvas->move(0, 0);
-  canvas->show();
-  w_->document().image_loaded = true;
-  w_->canvasModel().SetCanvasSize(w * 15, h * 15);
-  for (QToolBar* bar : {w_->regionShapeToolbar(), w_->frontToolbar(), w_->backToolbar(), w_->deleteToolbar()})
-    bar->setEnabled(true);
-  w_->canvasModel().suppress_tool_guide = true;
-  w_->canvasModel().ResetTool(1);
+  zm::test::LoadWhitePicture(*w_, w, h);
 }
 
 void CanvasBindingTest::Move(QPoint at, Qt::MouseButtons held) {

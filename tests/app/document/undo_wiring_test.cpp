@@ -17,6 +17,7 @@
 #include "app/image/image_view.h"
 #include "core/links/add_url_model.h"
 #include "support/scripted_prompts.h"
+#include "support/white_picture.h"
 
 using zm::app::CanvasWidget;
 using zm::app::DocumentWiring;
@@ -74,18 +75,7 @@ void UndoWiringTest::cleanup() {
 
 // What a successful image load leaves behind, with a white picture.
 void UndoWiringTest::LoadWhite(int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  CanvasWidget* canvas = w_->canvas();
-  canvas->SetPicture(image);
-  canvas->move(0, 0);
-  canvas->show();
-  w_->document().image_loaded = true;
-  w_->canvasModel().SetCanvasSize(w * 15, h * 15);
-  for (QToolBar* bar : {w_->regionShapeToolbar(), w_->frontToolbar(), w_->backToolbar(), w_->deleteToolbar()})
-    bar->setEnabled(true);
-  w_->canvasModel().suppress_tool_guide = true;
-  w_->canvasModel().ResetTool(1);
+  zm::test::LoadWhitePicture(*w_, w, h);
   w_->history().Reset();  // a new document
 }
 

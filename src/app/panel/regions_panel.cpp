@@ -17,7 +17,7 @@
 namespace zm::app {
 
 namespace {
-constexpr int kPanelWidth = 440;  // pixels, as first shown
+constexpr int kPanelWidth = 580;  // pixels, as first shown: every column in view
 }  // namespace
 
 RegionsPanel::RegionsPanel(MainWindow& window)

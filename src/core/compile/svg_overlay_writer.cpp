@@ -186,8 +186,10 @@ std::string WriteSvgOverlay(const RegionStore& store, const ImagemapProperties& 
        Attribute("style", "display: block; max-width: 100%; height: auto") + ">\n";
   t += "<svg viewBox=\"0 0 " + w + " " + h +
        "\" style=\"position: absolute; left: 0; top: 0; width: 100%; height: 100%\" aria-hidden=\"false\">\n";
+  // Only the fill takes pointers: under "all" the stroke's outline would,
+  // even with no stroke drawn, and reach half a pixel past every edge.
   const std::string c = "." + cls;
-  t += "<style>" + c + " a>*{fill:transparent;pointer-events:all}" + c + " a:hover>*," + c +
+  t += "<style>" + c + " a>*{fill:transparent;pointer-events:fill}" + c + " a:hover>*," + c +
        " a:focus-visible>*{fill:rgb(255 255 0/.3);stroke:#000;stroke-width:2px;vector-effect:non-scaling-stroke}"
        "</style>\n";
   for (int i : OverlayOrder(store, image_size)) {

@@ -11,13 +11,17 @@
 //  3. the checker-clean document passes axe-core in the HTML5 output and in
 //     both responsive forms.
 //   node browser_test.mjs PAGES_FOLDER AXE_SCRIPT
+// On demand, a picture of the overlay's focus highlight instead: the
+// showcase page in a box 320 px wide, its second link reached by Tab.
+//   node browser_test.mjs PAGES_FOLDER AXE_SCRIPT --screenshot OUT.png
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const [pages, axePath] = process.argv.slice(2).map((p) => resolve(p));
+const [pages, axePath] = process.argv.slice(2, 4).map((p) => resolve(p));
+const screenshot = process.argv[4] === '--screenshot' ? resolve(process.argv[5] || 'zm-focus-320.png') : null;
 const manifest = JSON.parse(readFileSync(join(pages, 'manifest.json'), 'utf8'));
 const profile = mkdtempSync(join(tmpdir(), 'zonemark-chromium-'));
 
@@ -183,6 +187,44 @@ try {
   const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
   const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
   await send('Page.enable', {}, sessionId);
+  if (screenshot) {
+    await send('Emulation.setFocusEmulationEnabled', { enabled: true }, sessionId);
+    await send('Emulation.setDeviceMetricsOverride', { width: 360, height: 300, deviceScaleFactor: 2, mobile: false },
+      sessionId);
+    await open(sessionId, 'showcase-svg.html');
+    await setBoxWidth(sessionId, 320);
+    const stops = await tabStops(sessionId, 'svg a', 2);
+    const key = { key: 'Tab', code: 'Tab', windowsVirtualKeyCode: 9, nativeVirtualKeyCode: 9 };
+    const second = `document.activeElement === document.querySelectorAll('svg a')[1]`;
+    for (let k = 0; k < 10 && !(await evaluate(sessionId, second)); k++) {
+      await send('Input.dispatchKeyEvent', { type: 'keyDown', ...key }, sessionId);
+      await send('Input.dispatchKeyEvent', { type: 'keyUp', ...key }, sessionId);
+    }
+    const focused = await evaluate(sessionId, `(() => {
+      const a = document.activeElement, r = a.getBoundingClientRect();
+      return a.getAttribute('aria-label') + ' at ' + [r.left, r.top, r.width, r.height].map(Math.round).join(',') +
+        ', focus-visible: ' + a.matches(':focus-visible');
+    })()`);
+    await setBoxWidth(sessionId, 320);
+    const { data } = await send('Page.captureScreenshot', { format: 'png' }, sessionId);
+    writeFileSync(screenshot, Buffer.from(data, 'base64'));
+    console.log(`${stops.length} links; focused ${focused}; saved ${screenshot}`);
+    // And the pointer over the third link's middle, focus gone.
+    const [x, y] = await evaluate(sessionId, `(() => {
+      document.activeElement.blur();
+      const r = document.querySelectorAll('svg a')[2].getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height * 0.4];
+    })()`);
+    await send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y }, sessionId);
+    const hovered = await evaluate(sessionId, `[...document.querySelectorAll('svg a')].filter((a) => a.matches(':hover'))
+      .map((a) => a.getAttribute('aria-label')).join(', ')`);
+    await setBoxWidth(sessionId, 320);
+    const hoverShot = screenshot.replace(/(\.png)?$/, '-pointer.png');
+    const shot = await send('Page.captureScreenshot', { format: 'png' }, sessionId);
+    writeFileSync(hoverShot, Buffer.from(shot.data, 'base64'));
+    console.log(`pointer at ${Math.round(x)},${Math.round(y)} over ${hovered}; saved ${hoverShot}`);
+    throw null;  // done: straight to the clean-up
+  }
   await send('Emulation.setDeviceMetricsOverride',
     { width: manifest.width + 200, height: manifest.height + 200, deviceScaleFactor: 1, mobile: false }, sessionId);
 
@@ -288,7 +330,7 @@ try {
       form === 'svg' ? clean.order.map((i) => clean.links.find(([r]) => r === i)) : clean.links);
   }
 } catch (e) {
-  fail(`${e.stack}\n${browserLog}`);
+  if (e !== null) fail(`${e.stack}\n${browserLog}`);
 } finally {
   clearTimeout(watchdog);
   const exited = new Promise((ok) => browser.once('exit', ok));

@@ -297,6 +297,18 @@ int main(int argc, char** argv) {
     std::ofstream(out + "/" + file, std::ios::binary)
         << Page("Our shop", "<main>\n<h1>Our shop</h1>\n" + output + "</main>\n");
   };
+  // The same document on the large image, for a look at the highlight in a
+  // narrow box (browser_test.mjs --screenshot).
+  zm::RegionStore showcase;
+  for (int i = 1; i <= clean.count(); ++i) {
+    zm::RegionRecord r = clean.region(i);
+    auto grow = [](auto& v) { v = static_cast<std::remove_reference_t<decltype(v)>>(v * kWideScale); };
+    grow(r.left), grow(r.top), grow(r.width), grow(r.height);
+    for (int k = 0; k <= r.last_vertex; ++k) grow(r.vertices[k].x), grow(r.vertices[k].y);
+    showcase.Append(r);
+  }
+  std::ofstream(out + "/showcase-svg.html", std::ios::binary)
+      << BoxPage("Our shop", zm::WriteSvgOverlay(showcase, props, "wide.bmp", zm::PixelSize{kWideWidth, kWideHeight}));
   clean_page("clean.html", zm::WriteHtml5(clean, props, "map.bmp", clean_size));
   clean_page("clean-svg.html", zm::WriteSvgOverlay(clean, props, "map.bmp", clean_size));
   clean_page("clean-responsive.html", zm::WriteHtml5Responsive(clean, props, "map.bmp", clean_size));

@@ -177,15 +177,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The responsive forms: the overlay writes each shape region once, after those behind it.
     const zm::PixelSize overlay_size = size ? *size : zm::PixelSize{64, 64};
     const std::string svg = zm::WriteSvgOverlay(store, props, image_name, overlay_size);
-    if (svg.rfind("<span class=\"zm-", 0) != 0 || svg.size() < 14 || svg.substr(svg.size() - 14) != "</svg>\n</span>\n")
-      std::abort();
+    const std::string svg_end = "</svg>\n</span>\n";
+    if (svg.rfind("<span class=\"zm-", 0) != 0 || !svg.ends_with(svg_end)) std::abort();
     const std::vector<int> order = zm::OverlayOrder(store, overlay_size);
     std::vector<int> position(static_cast<std::size_t>(store.count()) + 1, -1);
     for (std::size_t k = 0; k < order.size(); ++k) position[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
     for (const zm::OverlapPair& o : zm::CheckImagemap(store, props, overlay_size).overlaps)
       if (position[o.back] < 0 || position[o.front] < position[o.back]) std::abort();
     const std::string responsive = zm::WriteHtml5Responsive(store, props, image_name, size);
-    if (responsive.size() < 10 || responsive.substr(responsive.size() - 10) != "</script>\n") std::abort();
+    if (!responsive.ends_with("</script>\n")) std::abort();
   } catch (...) {
     std::abort();  // an encoding problem must be reported, never thrown
   }

@@ -72,7 +72,9 @@ std::string Outline(const std::vector<Spans>& rows, std::int64_t first_row) {
   // Where two pieces touch at a corner, turning right keeps each piece's
   // outline to itself.
   auto next = [&](const Edge& e) {
-    const std::vector<int>& out = from[Key(e.x1, e.y1)];
+    const auto found = from.find(Key(e.x1, e.y1));
+    if (found == from.end()) return -1;  // never: an outline of pixels is closed
+    const std::vector<int>& out = found->second;
     if (out.size() == 1) return out[0];
     for (int o : out)
       if (edges[o].dx() == -e.dy() && edges[o].dy() == e.dx()) return o;
@@ -85,7 +87,7 @@ std::string Outline(const std::vector<Spans>& rows, std::int64_t first_row) {
     // The edge before the start is vertical: every horizontal edge is a
     // whole run and edges are made row by row, so the start is a corner.
     std::vector<const Edge*> loop;
-    for (int e = static_cast<int>(start); !used[e]; e = next(edges[e])) {
+    for (int e = static_cast<int>(start); e >= 0 && !used[e]; e = next(edges[e])) {
       used[e] = true;
       loop.push_back(&edges[e]);
     }
@@ -186,8 +188,10 @@ std::string WriteSvgOverlay(const RegionStore& store, const ImagemapProperties& 
        Attribute("style", "display: block; max-width: 100%; height: auto") + ">\n";
   t += "<svg viewBox=\"0 0 " + w + " " + h +
        "\" style=\"position: absolute; left: 0; top: 0; width: 100%; height: 100%\" aria-hidden=\"false\">\n";
+  // Only the fill takes pointers: under "all" the stroke's outline would,
+  // even with no stroke drawn, and reach half a pixel past every edge.
   const std::string c = "." + cls;
-  t += "<style>" + c + " a>*{fill:transparent;pointer-events:all}" + c + " a:hover>*," + c +
+  t += "<style>" + c + " a>*{fill:transparent;pointer-events:fill}" + c + " a:hover>*," + c +
        " a:focus-visible>*{fill:rgb(255 255 0/.3);stroke:#000;stroke-width:2px;vector-effect:non-scaling-stroke}"
        "</style>\n";
   for (int i : OverlayOrder(store, image_size)) {

@@ -28,7 +28,7 @@ std::string PixelOutlinePath(const RegionRecord& region, PixelSize image_size);
 
 // The whole text (UTF-8, LF): span, img, svg with its style rule and one
 // <a> per region. Rectangles are <rect>s, circles and polygons their pixel
-// outlines. `image_file_name` is the file name part of the image path.
+// outlines. `image_file_name` is the image path's file name.
 std::string WriteSvgOverlay(const RegionStore& store, const ImagemapProperties& props,
                             const std::string& image_file_name, PixelSize image_size);
 

@@ -255,7 +255,7 @@ TEST(SvgOverlay, LegacyAttributesStyleTheSpanNeverTheImage) {
             "max-width: 100%; height: auto\">\n"
             "<svg viewBox=\"0 0 30 20\" style=\"position: absolute; left: 0; top: 0; width: 100%; height: 100%\" "
             "aria-hidden=\"false\">\n"
-            "<style>.zm-a_b a>*{fill:transparent;pointer-events:all}.zm-a_b a:hover>*,.zm-a_b "
+            "<style>.zm-a_b a>*{fill:transparent;pointer-events:fill}.zm-a_b a:hover>*,.zm-a_b "
             "a:focus-visible>*{fill:rgb(255 255 0/.3);stroke:#000;stroke-width:2px;vector-effect:non-scaling-stroke}"
             "</style>\n"
             "</svg>\n</span>\n");

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   documents.undo().SetUndoLevels(zm::UndoLevelsFromSetting(
       zm::ReadSetting(start.location.settings_path, zm::kUndoSection, zm::kUndoLevelsKey)));
   // Compile HTML5, Region Text (F2) and the checker's window.
-  zm::app::Html5Wiring html5(window);
+  zm::app::Html5Wiring html5(window, start.location.settings_path);
   // Zoom and wheel scrolling of the picture view.
   zm::app::ViewZoom zoom(&window, window.canvas(), qobject_cast<zm::app::ImageView*>(window.imageView()),
                          window.canvasModel());

@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QToolBar>
+#include <utility>
 
 #include "app/check/checker_window.h"
 #include "app/compile/qt_clipboard.h"
@@ -16,8 +17,11 @@
 
 namespace zm::app {
 
-Html5Wiring::Html5Wiring(MainWindow& window, QObject* parent)
-    : QObject(parent), window_(window), clipboard_(std::make_unique<QtClipboard>()) {
+Html5Wiring::Html5Wiring(MainWindow& window, std::string settings_path, QObject* parent)
+    : QObject(parent),
+      window_(window),
+      settings_path_(std::move(settings_path)),
+      clipboard_(std::make_unique<QtClipboard>()) {
   auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), &window_);
   f2->setObjectName(QStringLiteral("keyRegionText"));
   f2->setContext(Qt::WindowShortcut);
@@ -42,6 +46,15 @@ bool Html5Wiring::Busy() const {
 void Html5Wiring::CompileHtml5() {
   if (Busy()) return;
   zm::CompileHtml5(window_.document(), window_.prompts(), *clipboard_, ImageSize());
+  // A changed map name or image text is one undo step, as from Compile.
+  window_.history().Commit("Compile Options");
+}
+
+void Html5Wiring::CompileResponsive() {
+  if (Busy()) return;
+  zm::CompileResponsive(window_.document(), window_.prompts(), *clipboard_, ImageSize(), window_.settings(),
+                        settings_path_);
+  window_.history().Commit("Compile Options");
 }
 
 bool Html5Wiring::CanEditRegionText() const {
@@ -101,8 +114,14 @@ void AddHtml5MenuItems(MainWindow& window, Html5Wiring& html5) {
     QAction* a = NewItem(file, "actionCompileHtml5", QStringLiteral("Compile &HTML5..."));
     InsertAfter(file, "actionCompile", a);
     QObject::connect(a, &QAction::triggered, &html5, &Html5Wiring::CompileHtml5);
+    QAction* r = NewItem(file, "actionCompileResponsive", QStringLiteral("Compile &Responsive..."));
+    InsertAfter(file, "actionCompileHtml5", r);
+    QObject::connect(r, &QAction::triggered, &html5, &Html5Wiring::CompileResponsive);
     QAction* compile = window.menu().compile;
-    QObject::connect(file, &QMenu::aboutToShow, a, [a, compile] { a->setEnabled(compile->isEnabled()); });
+    QObject::connect(file, &QMenu::aboutToShow, a, [a, r, compile] {
+      a->setEnabled(compile->isEnabled());
+      r->setEnabled(compile->isEnabled());
+    });
   }
   if (auto* edit = window.findChild<QMenu*>(QStringLiteral("menuEdit"))) {
     QAction* a = NewItem(edit, "actionRegionText", QStringLiteral("Region &Text..."));

@@ -1,11 +1,13 @@
 // Joins the HTML5 output, the region texts and the checker to frmMain:
-// File > Compile HTML5..., Edit > Region Text... (and F2), View > Check
+// File > Compile HTML5... and Compile Responsive..., Edit > Region Text...
+// (and F2), View > Check
 // Imagemap... The menu entries call these slots; F2 is installed here.
 #pragma once
 #include <QObject>
 #include <QPointer>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/image/image_size.h"
 
@@ -18,7 +20,9 @@ class QtClipboard;
 class Html5Wiring : public QObject {
   Q_OBJECT
  public:
-  explicit Html5Wiring(MainWindow& window, QObject* parent = nullptr);
+  // `settings_path`: where Compile Responsive remembers the form chosen
+  // ("" remembers it for this run only).
+  explicit Html5Wiring(MainWindow& window, std::string settings_path = {}, QObject* parent = nullptr);
   ~Html5Wiring() override;
 
   // The loaded image's size in pixels; nullopt without an image.
@@ -30,6 +34,8 @@ class Html5Wiring : public QObject {
  public slots:
   // File > Compile HTML5...
   void CompileHtml5();
+  // File > Compile Responsive...
+  void CompileResponsive();
   // Edit > Region Text... and F2: the selected region's texts.
   void EditRegionText();
   // View > Check Imagemap...: shows the checker window (raised when open).
@@ -40,11 +46,12 @@ class Html5Wiring : public QObject {
   void SelectRegion(int n);
 
   MainWindow& window_;
+  std::string settings_path_;
   std::unique_ptr<QtClipboard> clipboard_;
   QPointer<CheckerWindow> checker_;  // a child of the main window once shown
 };
 
-// Compile HTML5... under Compile, Region Text... (F2) under Region
+// Compile HTML5... and Compile Responsive... under Compile, Region Text... (F2) under Region
 // Properties and Check Imagemap... in View, calling `html5`'s slots. The
 // first two are enabled when their menu opens, as Compile and Region
 // Properties are.

@@ -95,8 +95,9 @@ bool CompileFlow::CompileClientSide() {
     doc_.cancel_flag = true;
     return false;
   }
-  if (settings_.client_output_html5)
-    return DeliverHtml5(doc_, prompts_, clipboard_, writers_.image_size ? writers_.image_size() : std::nullopt);
+  if (settings_.client_output != WebForm::Classic)
+    return DeliverWebForm(settings_.client_output, doc_, prompts_, clipboard_,
+                          writers_.image_size ? writers_.image_size() : std::nullopt);
   clipboard_.SetText(writers_.client_side(doc_));
   prompts_.Message(MakeMessage(kCompiledTitle, kClientDone, MessageIcon::Information));
   // A client-side compile leaves not_compiled as it was.

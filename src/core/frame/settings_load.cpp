@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <utility>
 
 #include "core/frame/paths.h"
 #include "core/frame/settings_store.h"
@@ -127,11 +128,33 @@ Settings LoadSettingsAtStartup(const std::string& settings_path, const std::stri
   s.default_server_format = SettingToInt16(read("General", "Default Server Format"));
   s.default_script_path = read("General", "Default Script Path");
   s.ask_region_text = SettingToInt16(read("Accessibility", "Ask Region Text")) == 1;
-  std::string output = read("General", "Client Output");
-  for (char& c : output)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  s.client_output_html5 = output == "html5";  // ReadSetting trims the value
+  // ReadSetting trims the values; anything unknown keeps the default.
+  s.client_output = WebFormFromName(read("General", "Client Output")).value_or(WebForm::Classic);
+  const std::optional<WebForm> responsive = WebFormFromName(read("General", "Responsive Form"));
+  if (responsive == WebForm::SvgOverlay || responsive == WebForm::Html5Responsive) s.responsive_form = *responsive;
   return s;
+}
+
+namespace {
+constexpr std::pair<WebForm, const char*> kWebFormNames[] = {{WebForm::Classic, "classic"},
+                                                            {WebForm::Html5, "html5"},
+                                                            {WebForm::SvgOverlay, "svg"},
+                                                            {WebForm::Html5Responsive, "html5-responsive"}};
+}  // namespace
+
+std::optional<WebForm> WebFormFromName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (const auto& [form, text] : kWebFormNames)
+    if (lower == text) return form;
+  return std::nullopt;
+}
+
+const char* WebFormName(WebForm form) {
+  for (const auto& [f, text] : kWebFormNames)
+    if (f == form) return text;
+  return "classic";
 }
 
 }  // namespace zm

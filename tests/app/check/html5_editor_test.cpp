@@ -2,6 +2,10 @@
 // its model, the checker's window (findings, re-checking after a change,
 // double-click to select), F2 and the checker through Html5Wiring.
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,7 +19,10 @@
 #include "app/frame/main_window.h"
 #include "app/links/region_text_dialog.h"
 #include "core/canvas/canvas_model.h"
+#include "core/compile/compile_dialogs.h"
+#include "core/document/document_history.h"
 #include "core/links/region_text_model.h"
+#include "support/scripted_prompts.h"
 
 using namespace zm;
 using zm::app::CheckerWindow;
@@ -151,7 +158,10 @@ class Html5EditorTest : public QObject {
     QAction* text = main.findChild<QAction*>(QStringLiteral("actionRegionText"));
     QAction* html5 = main.findChild<QAction*>(QStringLiteral("actionCompileHtml5"));
     QVERIFY(text && html5);
+    QAction* responsive = main.findChild<QAction*>(QStringLiteral("actionCompileResponsive"));
+    QVERIFY(responsive);
     QVERIFY(edit->actions().contains(text) && file->actions().contains(html5));
+    QCOMPARE(file->actions().indexOf(responsive), file->actions().indexOf(html5) + 1);
 
     emit edit->aboutToShow();
     QVERIFY(!text->isEnabled());
@@ -167,7 +177,43 @@ class Html5EditorTest : public QObject {
       main.menu().compile->setEnabled(on);
       emit file->aboutToShow();
       QCOMPARE(html5->isEnabled(), on);
+      QCOMPARE(responsive->isEnabled(), on);
     }
+  }
+
+  // File > Compile Responsive...: the form asked (and remembered in the
+  // settings file), the map name, the text on the clipboard, and a changed
+  // map name as one undo step.
+  void compileResponsiveFromTheMenu() {
+    QTemporaryDir folder;
+    const QString ini = folder.filePath(QStringLiteral("Zonemark.ini"));
+    test::ScriptedPrompts prompts;
+    app::MainWindow main({}, &prompts);
+    app::Html5Wiring wiring(main, ini.toStdString());
+    app::AddHtml5MenuItems(main, wiring);
+    Document& doc = main.document();
+    FillDocument(doc);
+    doc.image_path = "/pics/shop.gif";
+    main.canvasModel().SetCanvasSize(3000, 3000);
+    main.history().Reset();
+    prompts.AnswerChoice(1);
+    prompts.AnswerDialog([&prompts](DialogModel& m) {
+      auto& d = dynamic_cast<MapNameModel&>(m);
+      d.map_name = "shop";
+      QVERIFY(d.PressOk(prompts));
+    });
+    prompts.AnswerMessage(MessageAnswer::Ok);
+    main.findChild<QAction*>(QStringLiteral("actionCompileResponsive"))->trigger();
+    QVERIFY(prompts.Exhausted());
+    const QString text = QGuiApplication::clipboard()->text();
+    QVERIFY2(text.contains(QStringLiteral("usemap=\"#shop\"")) && text.contains(QStringLiteral("ResizeObserver")),
+             qPrintable(text));
+    QCOMPARE(main.settings().responsive_form, WebForm::Html5Responsive);
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("Responsive Form=html5-responsive"));
+    QCOMPARE(main.history().step_count(), std::size_t(1));
+    QCOMPARE(main.history().UndoLabel(), std::string("Compile Options"));
   }
 
   void wiringEditsTheSelectedRegionOnF2AndSelectsFromTheChecker() {

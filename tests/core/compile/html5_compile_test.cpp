@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 #include "core/compile/compile_dialogs.h"
 #include "core/compile/compile_flow.h"
 #include "core/compile/html5_writer.h"
@@ -97,23 +103,125 @@ TEST_F(Html5CompileTest, NoImageOrCancelCompilesNothing) {
   EXPECT_TRUE(clipboard.texts.empty());
 }
 
-TEST_F(Html5CompileTest, CompileButtonUsesHtml5WhenTheSettingSaysSo) {
+TEST_F(Html5CompileTest, CompileButtonUsesTheFormTheSettingNames) {
   Settings settings;
   settings.format_prompt = 0;
   CompileWriters writers;
   writers.client_side = [](const Document&) { return std::string("CLASSIC\r\n"); };
   writers.image_size = [this] { return std::optional<PixelSize>(size); };
-  for (bool html5 : {false, true}) {
-    settings.client_output_html5 = html5;
+  for (WebForm form : {WebForm::Classic, WebForm::Html5, WebForm::SvgOverlay, WebForm::Html5Responsive}) {
+    settings.client_output = form;
     clipboard.texts.clear();
     doc.not_compiled = true;
     CompileFlow flow(doc, settings, prompts, clipboard, writers);
     MapNameOk("shop");
     EXPECT_TRUE(flow.CompileImagemap());
     ASSERT_EQ(clipboard.texts.size(), 1u);
-    EXPECT_EQ(clipboard.texts[0], html5 ? WriteHtml5(doc.store, doc.props, "shop.gif", size) : "CLASSIC\r\n");
+    EXPECT_EQ(clipboard.texts[0], form == WebForm::Classic ? "CLASSIC\r\n" : *WriteWebForm(form, doc, size))
+        << WebFormName(form);
     EXPECT_TRUE(doc.not_compiled);  // a client-side compile leaves it set either way
   }
+}
+
+// ---- File > Compile Responsive... -------------------------------------------------------
+
+class CompileResponsiveTest : public Html5CompileTest {
+ protected:
+  bool Run() { return CompileResponsive(doc, prompts, clipboard, size, settings, ini); }
+  std::string Ini() const {
+    std::ifstream in(ini);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void TearDown() override { std::remove(ini.c_str()); }
+
+  Settings settings;
+  // One file per test: ctest runs the tests of this suite side by side.
+  std::string ini = ::testing::TempDir() + "responsive_form_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                    std::to_string(::getpid()) + ".ini";
+};
+
+// The form asked first, offered as remembered; a different choice is
+// remembered in the settings file; then the map name and the clipboard.
+TEST_F(CompileResponsiveTest, AsksTheFormAndRemembersAChange) {
+  struct Step {
+    int choice;
+    WebForm form;
+    int offered;
+    const char* ini_after;
+  };
+  const Step steps[] = {
+      {0, WebForm::SvgOverlay, 0, ""},  // the default again: nothing written
+      {1, WebForm::Html5Responsive, 0, "[General]\nResponsive Form=html5-responsive\n"},
+      {1, WebForm::Html5Responsive, 1, "[General]\nResponsive Form=html5-responsive\n"},
+      {0, WebForm::SvgOverlay, 1, "[General]\nResponsive Form=svg\n"},
+  };
+  for (const Step& s : steps) {
+    prompts = ScriptedPrompts();
+    clipboard.texts.clear();
+    prompts.AnswerChoice(s.choice);
+    MapNameOk("shop");
+    EXPECT_TRUE(Run());
+    ASSERT_EQ(prompts.choices().size(), 1u);
+    const ChoiceRequest& asked = prompts.choices()[0];
+    EXPECT_EQ(asked.title, "Compile Responsive");
+    EXPECT_EQ(asked.text, kResponsiveQuestion);
+    EXPECT_EQ(asked.items.size(), 2u);
+    EXPECT_EQ(asked.default_index, s.offered);
+    EXPECT_EQ(settings.responsive_form, s.form);
+    EXPECT_EQ(Ini(), s.ini_after);
+    ASSERT_EQ(clipboard.texts.size(), 1u);
+    EXPECT_EQ(clipboard.texts[0], *WriteWebForm(s.form, doc, size));
+    EXPECT_NE(LastText().find(s.form == WebForm::SvgOverlay ? "Responsive HTML code (an SVG overlay) for your"
+                                                            : "Responsive HTML5 code (a rescaling map) for your"),
+              std::string::npos)
+        << LastText();
+  }
+}
+
+TEST_F(CompileResponsiveTest, CancelAnywhereCompilesNothing) {
+  doc.image_loaded = false;
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(prompts.Trail(), (Trail{"message:No Map Defined"}));
+  EXPECT_TRUE(prompts.choices().empty());
+  doc.image_loaded = true;
+
+  prompts = ScriptedPrompts();
+  prompts.AnswerChoice(std::nullopt);
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(doc.cancel_flag);
+  EXPECT_EQ(prompts.Trail(), (Trail{"choose:Compile Responsive"})) << "no map name dialog after the choice's Cancel";
+
+  prompts = ScriptedPrompts();
+  prompts.AnswerChoice(1);
+  prompts.AnswerDialog([](DialogModel& m) { dynamic_cast<MapNameModel&>(m).Cancel(); });
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(doc.cancel_flag);
+  EXPECT_TRUE(clipboard.texts.empty());
+  EXPECT_EQ(settings.responsive_form, WebForm::Html5Responsive) << "the choice made is kept";
+}
+
+TEST_F(CompileResponsiveTest, AreasThatCannotWorkAreNamedUnderItsTitle) {
+  doc.store.region(2).width = doc.store.region(2).height = 7;  // radius 0
+  prompts.AnswerChoice(0);
+  MapNameOk("shop");
+  prompts.AnswerMessage(MessageAnswer::No);
+  EXPECT_FALSE(Run());
+  ASSERT_EQ(prompts.Trail(), (Trail{"choose:Compile Responsive", "dialog:frmMapName", "message:Compile Responsive"}));
+  EXPECT_EQ(prompts.log()[2].text,
+            "Some areas cannot be used in a browser (first: region 2, zero radius). Compile anyway?");
+  EXPECT_TRUE(clipboard.texts.empty());
+}
+
+// The overlay is drawn in the image's own pixels: without its size there is
+// nothing to write, and nothing is placed.
+TEST_F(Html5CompileTest, SvgOverlayNeedsTheImageSize) {
+  EXPECT_EQ(WriteWebForm(WebForm::SvgOverlay, doc, std::nullopt), std::nullopt);
+  doc.props.map_name = "shop";
+  EXPECT_FALSE(DeliverWebForm(WebForm::SvgOverlay, doc, prompts, clipboard, std::nullopt));
+  EXPECT_EQ(LastText(), "The size of the image is not known, so the SVG overlay cannot be written.");
+  EXPECT_TRUE(clipboard.texts.empty());
+  EXPECT_TRUE(WriteWebForm(WebForm::Html5Responsive, doc, std::nullopt).has_value());
 }
 
 }  // namespace

@@ -148,17 +148,25 @@ TEST(SettingsFile, NoPerKeyFallback) {
 }
 
 // Keys of the additions are only read: a first run writes none of them.
-TEST(SettingsFile, RegionTextAndHtml5OutputKeys) {
+TEST(SettingsFile, RegionTextAndWebFormKeys) {
   struct Case {
     const char* file;
-    bool ask, html5;
+    bool ask;
+    WebForm output, responsive;
   };
+  constexpr WebForm C = WebForm::Classic, H = WebForm::Html5, S = WebForm::SvgOverlay,
+                    R = WebForm::Html5Responsive;
   const Case cases[] = {
-      {"[General]\nFormat Prompt= 1\n", false, false},
-      {"[Accessibility]\nAsk Region Text=1\n[General]\nClient Output=html5\n", true, true},
-      {"[accessibility]\nask region text= 1\n[General]\nClient Output= HTML5 \n", true, true},
-      {"[Accessibility]\nAsk Region Text=2\n[General]\nClient Output=classic\n", false, false},
-      {"[General]\nAsk Region Text=1\nClient Output=html\n", false, false},
+      {"[General]\nFormat Prompt= 1\n", false, C, S},
+      {"[Accessibility]\nAsk Region Text=1\n[General]\nClient Output=html5\n", true, H, S},
+      {"[accessibility]\nask region text= 1\n[General]\nClient Output= HTML5 \n", true, H, S},
+      {"[Accessibility]\nAsk Region Text=2\n[General]\nClient Output=classic\n", false, C, S},
+      {"[General]\nAsk Region Text=1\nClient Output=html\n", false, C, S},
+      {"[General]\nClient Output=svg\nResponsive Form=html5-responsive\n", false, S, R},
+      {"[General]\nClient Output=HTML5-Responsive\nResponsive Form=svg\n", false, R, S},
+      // Responsive Form names one of the two responsive forms, nothing else.
+      {"[General]\nResponsive Form=html5\n", false, C, S},
+      {"[General]\nResponsive Form=svg overlay\n", false, C, S},
   };
   for (const Case& c : cases) {
     TempFolder t;
@@ -166,7 +174,8 @@ TEST(SettingsFile, RegionTextAndHtml5OutputKeys) {
     TempFolder::Write(ini, c.file);
     Settings s = LoadSettingsAtStartup(ini, "/home/u");
     EXPECT_EQ(s.ask_region_text, c.ask) << c.file;
-    EXPECT_EQ(s.client_output_html5, c.html5) << c.file;
+    EXPECT_EQ(s.client_output, c.output) << c.file;
+    EXPECT_EQ(s.responsive_form, c.responsive) << c.file;
     EXPECT_EQ(TempFolder::Read(ini), c.file);
   }
 }

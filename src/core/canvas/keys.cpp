@@ -71,6 +71,16 @@ bool CanvasModel::EscapeGesture(int buttons) {
       ClearSizeReadout();
       ignore_until_release_ = true;
       return true;
+    case Gesture::kPointMode:
+      return false;  // point mode's own keys leave it
+    case Gesture::kPointDrag:
+    case Gesture::kPointPolygonDrag:
+      // The polygon stays as it was and point mode ends, as Escape ends it
+      // between drags.
+      AbandonGesture();
+      if (Live(cur)) ShowSelected(cur, cur);
+      ignore_until_release_ = true;
+      return true;
     case Gesture::kMoving:
     case Gesture::kResizing:
     case Gesture::kPolygonDrag: {

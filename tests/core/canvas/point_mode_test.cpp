@@ -208,6 +208,7 @@ TEST_P(PointModeWayTest, EndsOrKeepsPointMode) {
     EXPECT_TRUE(model.PointHandles().empty());
   }
   ExpectPolygon(Pentagon());  // nothing was edited on the way
+  EXPECT_TRUE(commits.empty());
 }
 
 const WayCase kWays[] = {
@@ -229,6 +230,33 @@ const WayCase kWays[] = {
      [](PointModeTest& t) {
        t.prompts.AnswerMessage(MessageAnswer::No);
        t.model.DeleteRegion();
+     },
+     false},
+    // Escape mid-drag: the window offers it to point mode first, which leaves
+    // it to the canvas's keys; the release that follows changes nothing.
+    {"EscapeDuringAVertexDrag",
+     [](PointModeTest& t) {
+       t.model.CanvasPointerMoved(kButtonLeft, 0, 1500, 600);
+       t.model.CanvasPointerMoved(kButtonLeft, 0, 1800, 300);
+       EXPECT_FALSE(t.model.PointModeKeyPressed(PointKey::Escape, false));
+       EXPECT_TRUE(t.model.KeyPressed(CanvasModel::Key::kEscape, 0, kButtonLeft));
+       t.model.CanvasButtonReleased(kButtonLeft, 0, 1800, 300);
+     },
+     false},
+    {"EscapeDuringAnInsertDrag",
+     [](PointModeTest& t) {
+       t.model.CanvasPointerMoved(kButtonLeft, 0, 2550, 1800);
+       t.model.CanvasPointerMoved(kButtonLeft, 0, 2900, 1800);
+       EXPECT_TRUE(t.model.KeyPressed(CanvasModel::Key::kEscape, 0, kButtonLeft));
+       t.model.CanvasButtonReleased(kButtonLeft, 0, 2900, 1800);
+     },
+     false},
+    {"EscapeDuringAPolygonDrag",
+     [](PointModeTest& t) {
+       t.model.CanvasPointerMoved(kButtonLeft, 0, 1800, 1500);
+       t.model.CanvasPointerMoved(kButtonLeft, 0, 2400, 1900);
+       EXPECT_TRUE(t.model.KeyPressed(CanvasModel::Key::kEscape, 0, kButtonLeft));
+       t.model.CanvasButtonReleased(kButtonLeft, 0, 2400, 1900);
      },
      false},
     {"ClickInsideStays", [](PointModeTest& t) { t.Click(1800, 1500); }, true},

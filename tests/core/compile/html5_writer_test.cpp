@@ -16,24 +16,9 @@ namespace {
 
 using test::AppendRegion;
 
-std::string Golden(const char* name) {
-  std::ifstream in(std::string(ZONEMARK_FIXTURES) + "/compile/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-RegionStore ExampleWithTexts() {
-  RegionStore store = test::WorkedExampleStore();
-  store.region(1).alt = "Products";
-  store.region(2).alt = "Contact us";
-  store.region(2).title = "Opening hours";
-  return store;
-}
-
 TEST(Html5Writer, WorkedExampleMatchesGoldenFile) {
-  EXPECT_EQ(WriteHtml5(ExampleWithTexts(), test::WorkedExampleProps(), "shop.gif", PixelSize{640, 480}),
-            Golden("worked_example.html"));
+  EXPECT_EQ(WriteHtml5(test::WorkedExampleWithTexts(), test::WorkedExampleProps(), "shop.gif", PixelSize{640, 480}),
+            test::CompileGolden("worked_example.html"));
 }
 
 TEST(Html5Writer, NoRegionsUnknownSizeNoStyle) {

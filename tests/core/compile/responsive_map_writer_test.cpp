@@ -13,20 +13,9 @@
 namespace zm {
 namespace {
 
-std::string Golden(const char* name) {
-  std::ifstream in(std::string(ZONEMARK_FIXTURES) + "/compile/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(ResponsiveMap, WorkedExampleMatchesGoldenFile) {
-  RegionStore store = test::WorkedExampleStore();
-  store.region(1).alt = "Products";
-  store.region(2).alt = "Contact us";
-  store.region(2).title = "Opening hours";
-  EXPECT_EQ(WriteHtml5Responsive(store, test::WorkedExampleProps(), "shop.gif", PixelSize{640, 480}),
-            Golden("worked_example_responsive.html"));
+  EXPECT_EQ(WriteHtml5Responsive(test::WorkedExampleWithTexts(), test::WorkedExampleProps(), "shop.gif", PixelSize{640, 480}),
+            test::CompileGolden("worked_example_responsive.html"));
 }
 
 TEST(ResponsiveMap, IsTheHtml5TextWithAShrinkingImageAndTheScript) {

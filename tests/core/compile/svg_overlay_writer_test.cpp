@@ -17,24 +17,9 @@ namespace {
 
 using test::AppendRegion;
 
-std::string Golden(const char* name) {
-  std::ifstream in(std::string(ZONEMARK_FIXTURES) + "/compile/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-RegionStore ExampleWithTexts() {
-  RegionStore store = test::WorkedExampleStore();
-  store.region(1).alt = "Products";
-  store.region(2).alt = "Contact us";
-  store.region(2).title = "Opening hours";
-  return store;
-}
-
 TEST(SvgOverlay, WorkedExampleMatchesGoldenFile) {
-  EXPECT_EQ(WriteSvgOverlay(ExampleWithTexts(), test::WorkedExampleProps(), "shop.gif", PixelSize{640, 480}),
-            Golden("worked_example_svg.html"));
+  EXPECT_EQ(WriteSvgOverlay(test::WorkedExampleWithTexts(), test::WorkedExampleProps(), "shop.gif", PixelSize{640, 480}),
+            test::CompileGolden("worked_example_svg.html"));
 }
 
 // Rectangles in pixels, inclusive: x1, y1, x2, y2.

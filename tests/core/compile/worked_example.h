@@ -1,7 +1,9 @@
 // The document used by the writers' worked examples: three regions at
 // 15 twips per pixel, with the image tag attributes the examples use.
 #pragma once
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -66,5 +68,24 @@ inline ImagemapProperties WorkedExampleProps() {
   p.script_path = "/cgi-bin/imagemap";
   return p;
 }
+
+// The worked example with the texts the HTML5 forms' golden files hold.
+inline RegionStore WorkedExampleWithTexts() {
+  RegionStore store = WorkedExampleStore();
+  store.region(1).alt = "Products";
+  store.region(2).alt = "Contact us";
+  store.region(2).title = "Opening hours";
+  return store;
+}
+
+#ifdef ZONEMARK_FIXTURES
+// A golden file of tests/fixtures/compile, as bytes.
+inline std::string CompileGolden(const char* name) {
+  std::ifstream in(std::string(ZONEMARK_FIXTURES) + "/compile/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+#endif
 
 }  // namespace zm::test

@@ -53,6 +53,10 @@ void DocumentCommands::DocumentReplaced() {
   if (history_) history_->Reset();
 }
 
+void DocumentCommands::DocumentFilled() {
+  if (history_) history_->ResetUnsaved();
+}
+
 std::optional<MessageAnswer> DocumentCommands::OfferSave() {
   if (!doc_.image_dirty) return std::nullopt;
   auto answer = prompts_.Message(MakeMessage("Changes not saved...", "Do you want to save changes?", MessageIcon::Question,

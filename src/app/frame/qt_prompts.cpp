@@ -9,6 +9,8 @@
 #include <QtGlobal>
 
 #include "app/frame/dialog_registry.h"
+#include "app/import/choice_dialog.h"
+#include "app/import/report_window.h"
 #include "app/links/link_dialogs.h"
 #include "app/links/region_text_dialog.h"
 
@@ -56,6 +58,11 @@ QtPrompts::QtPrompts(QWidget* parent) : parent_(parent) {
   if (!HasDialog("frmAddURL") || !HasDialog("frmRightClickInfo")) RegisterLinkDialogs();
   // And the Region Text dialog that may follow the URL ([Accessibility] Ask Region Text).
   if (!HasDialog("frmRegionText")) RegisterRegionTextDialog();
+}
+
+QtPrompts::~QtPrompts() {
+  // A window of its own (no parent) would outlive the prompter.
+  if (report_ && !report_->parent()) delete report_.data();
 }
 
 MessageAnswer QtPrompts::Message(const MessageRequest& request) {
@@ -148,6 +155,15 @@ void QtPrompts::RunDialog(DialogModel& model) {
     // treats as not confirmed.
     qWarning("No dialog registered for %s", std::string(model.Name()).c_str());
   }
+}
+
+std::optional<int> QtPrompts::Choose(const ChoiceRequest& request) {
+  return RunChoiceDialog(request, parent_);
+}
+
+void QtPrompts::ShowReport(const ReportRequest& request) {
+  if (!report_) report_ = new ReportWindow(parent_);
+  report_->Show(request);
 }
 
 }  // namespace zm::app

@@ -55,6 +55,11 @@ void ReportWindow::Show(const zm::ReportRequest& report) {
   QStringList lines;
   for (const std::string& line : report.lines) lines << Q(line);
   text_->setPlainText(lines.isEmpty() ? QStringLiteral("Nothing was skipped or changed.") : lines.join(QLatin1Char('\n')));
+  if (!placed_ && parentWidget()) {
+    // The first time over the middle of the editor; after that where the author left it.
+    move(parentWidget()->window()->frameGeometry().center() - rect().center());
+    placed_ = true;
+  }
   show();
   raise();
   activateWindow();

@@ -26,6 +26,7 @@ class ReportWindow : public QWidget {
   QLabel* heading_;
   QPlainTextEdit* text_;
   QPushButton* close_;
+  bool placed_ = false;
 };
 
 }  // namespace zm::app

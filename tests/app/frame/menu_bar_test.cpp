@@ -345,6 +345,22 @@ void MenuBarTest::aDroppedProjectOpens() {
   QVERIFY(ed_->doc().store.count() > 0);
   QCOMPARE(ed_->menus->recent().paths().front(), project.toStdString());
   QVERIFY(prompts_.Trail().empty());
+
+  // A JSON project opens as one too, unchanged on disk.
+  // (over the picture at hand)
+  const QString json = zm::test::CopyFixture(*folder_, "projects/shop.zon.json");
+  QFile before(json);
+  QVERIFY(before.open(QIODevice::ReadWrite));
+  const QByteArray bytes = before.readAll().replace("\"shop.gif\"", "\"map.gif\"");
+  QVERIFY(before.resize(0));
+  QCOMPARE(before.write(bytes), bytes.size());
+  before.close();
+  Drop(json);
+  QTRY_COMPARE(ed_->window->windowTitle(), QStringLiteral("Zonemark - shop.zon.json"));
+  QCOMPARE(ed_->doc().props.map_name, std::string("shop"));
+  QFile after(json);
+  QVERIFY(after.open(QIODevice::ReadOnly));
+  QCOMPARE(after.readAll(), bytes);
 }
 
 void MenuBarTest::aDroppedImageRunsCreate() {

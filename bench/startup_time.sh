@@ -25,7 +25,17 @@ if [[ -z ${XDRIVE:-} ]]; then
 fi
 source "$XDRIVE"
 work=$(mktemp -d -t zm-startup.XXXXXX)
-trap 'gui_stop; rm -rf "$work"' EXIT
+bus_pid=
+trap 'gui_stop; [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null; rm -rf "$work"' EXIT
+# A desktop session has a message bus; without one Qt spends about 100 ms
+# trying to start one. Give the runs a bus of their own, as a desktop would
+# (NO_BUS=1 measures without).
+if [[ -z ${DBUS_SESSION_BUS_ADDRESS:-} && -z ${NO_BUS:-} ]] && command -v dbus-daemon >/dev/null; then
+  if bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null); then
+    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    bus_pid=$(sed -n 2p <<<"$bus")
+  fi
+fi
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
@@ -75,7 +85,7 @@ one_run() {  # mode -> "shown answers cpu" in ms
   echo "$shown $answers $cpu"
 }
 
-echo "Machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), session bus: ${DBUS_SESSION_BUS_ADDRESS:-none}"
 for mode in splash no-splash-option show-splash-0; do
   : >"$work/$mode"
   for ((r = 1; r <= runs; ++r)); do one_run "$mode" >>"$work/$mode"; done

@@ -1,7 +1,7 @@
 // Feeds arbitrary region tables and imagemap properties through every
 // compiler: client-side text, NCSA, CERN and Apache map files, the anchor
-// snippet, the HTML5 text, and through the imagemap checker. Besides not
-// crashing or throwing, a text that cannot be written in Windows-1252 must be
+// snippet, the HTML5 text and its two responsive forms, and through the
+// imagemap checker. Besides not crashing or throwing, a text that cannot be written in Windows-1252 must be
 // reported as an encoding error, and one that can must not be; the checker's
 // findings and overlap pairs must name regions that exist.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -19,6 +19,8 @@
 #include "core/compile/compile_text.h"
 #include "core/compile/html5_writer.h"
 #include "core/compile/map_writer.h"
+#include "core/compile/responsive_map_writer.h"
+#include "core/compile/svg_overlay_writer.h"
 #include "core/document/region_store.h"
 #include "core/frame/text_encoding.h"
 
@@ -172,6 +174,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (f.region < 0 || f.region > store.count()) std::abort();
     for (const zm::OverlapPair& o : report.overlaps)
       if (o.front < 1 || o.front >= o.back || o.back > store.count()) std::abort();
+    // The responsive forms: the overlay writes each shape region once, after those behind it.
+    const zm::PixelSize overlay_size = size ? *size : zm::PixelSize{64, 64};
+    const std::string svg = zm::WriteSvgOverlay(store, props, image_name, overlay_size);
+    const std::string svg_end = "</svg>\n</span>\n";
+    if (svg.rfind("<span class=\"zm-", 0) != 0 || !svg.ends_with(svg_end)) std::abort();
+    const std::vector<int> order = zm::OverlayOrder(store, overlay_size);
+    std::vector<int> position(static_cast<std::size_t>(store.count()) + 1, -1);
+    for (std::size_t k = 0; k < order.size(); ++k) position[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
+    for (const zm::OverlapPair& o : zm::CheckImagemap(store, props, overlay_size).overlaps)
+      if (position[o.back] < 0 || position[o.front] < position[o.back]) std::abort();
+    const std::string responsive = zm::WriteHtml5Responsive(store, props, image_name, size);
+    if (!responsive.ends_with("</script>\n")) std::abort();
   } catch (...) {
     std::abort();  // an encoding problem must be reported, never thrown
   }

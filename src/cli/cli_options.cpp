@@ -66,7 +66,8 @@ ParseResult Fail(std::string error) { return ParseResult{std::nullopt, std::move
 const std::vector<FormatName>& OutputFormats() {
   static const std::vector<FormatName> kFormats = {
       {"client", OutputFormat::Client}, {"ncsa", OutputFormat::Ncsa}, {"cern", OutputFormat::Cern},
-      {"apache", OutputFormat::Apache}, {"anchor", OutputFormat::Anchor}, {"html5", OutputFormat::Html5}, {"json", OutputFormat::Json},
+      {"apache", OutputFormat::Apache}, {"anchor", OutputFormat::Anchor}, {"html5", OutputFormat::Html5},
+      {"html5-responsive", OutputFormat::Html5Responsive}, {"svg", OutputFormat::Svg}, {"json", OutputFormat::Json},
       {"zon", OutputFormat::Zon},
   };
   return kFormats;
@@ -95,8 +96,12 @@ std::string HelpText() {
          "                        anchor for a server map file; html5: img and map\n"
          "                        elements for an HTML5 page (UTF-8), with each region's\n"
          "                        alternative text and the checker's findings on\n"
-         "                        standard error; json: the project as a JSON project;\n"
-         "                        zon: the project as a .zon (needs -o)\n"
+         "                        standard error; html5-responsive: the same, with an\n"
+         "                        image that shrinks to its container and a script that\n"
+         "                        rescales the areas; svg: the image under an SVG\n"
+         "                        drawing of the regions that scales without a script\n"
+         "                        (needs the image's size); json: the project as a JSON\n"
+         "                        project; zon: the project as a .zon (needs -o)\n"
          "  -o, --output FILE     write to FILE (replaced whole) instead of standard output;\n"
          "                        '-' is standard output\n"
          "  --map-name NAME       map name (default: the project's)\n"
@@ -114,8 +119,9 @@ std::string HelpText() {
          "                        the first <img usemap> shows, else the first)\n"
          "  --image NAME          the image the imported map belongs to (default: the\n"
          "                        <img src> that shows it)\n"
-         "  --image-size WxH      the image's size in pixels for html5 and --lint (default:\n"
-         "                        read from the image beside the project)\n"
+         "  --image-size WxH      the image's size in pixels for html5, html5-responsive,\n"
+         "                        svg and --lint (default: read from the image beside\n"
+         "                        the project)\n"
          "  --lint                check the imagemap instead: one line per finding on\n"
          "                        standard output, '{file}: region {n} ({kind}): {severity}\n"
          "                        {code}: {message}'\n"

@@ -9,8 +9,10 @@
 
 namespace zm::cli {
 
-// Html5: img and map for an HTML5 page (UTF-8); Json: the JSON project (UTF-8); Zon: the .zon records (needs -o).
-enum class OutputFormat { Client, Ncsa, Cern, Apache, Anchor, Html5, Json, Zon };
+// Html5: img and map for an HTML5 page (UTF-8); Html5Responsive: the same with
+// a rescaling script; Svg: the image under an SVG overlay (needs the image's
+// size); Json: the JSON project (UTF-8); Zon: the .zon records (needs -o).
+enum class OutputFormat { Client, Ncsa, Cern, Apache, Anchor, Html5, Html5Responsive, Svg, Json, Zon };
 
 // The --format names, in the order the usage lists them.
 struct FormatName {

@@ -16,6 +16,8 @@
 #include "core/compile/control_characters.h"
 #include "core/compile/html5_writer.h"
 #include "core/compile/map_writer.h"
+#include "core/compile/responsive_map_writer.h"
+#include "core/compile/svg_overlay_writer.h"
 #include "core/document/any_project.h"
 #include "core/document/json_project.h"
 #include "core/document/project_file.h"
@@ -173,10 +175,18 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
   std::string image_file = LocalFileName(doc.image_path);
   if (input->image_name.empty()) input->image_name = image_file;
 
-  // The HTML5 output and the checker need the image's size in pixels.
+  // The HTML5 forms and the checker need the image's size in pixels; the
+  // overlay cannot be drawn without it.
+  const bool html5 = o.format == OutputFormat::Html5 || o.format == OutputFormat::Html5Responsive ||
+                     o.format == OutputFormat::Svg;
   std::optional<PixelSize> image_size;
-  if (o.lint || o.format == OutputFormat::Html5) {
+  if (o.lint || html5) {
     image_size = o.image_size ? ParsePixelSize(*o.image_size) : ReadImageSizeOfFile(doc.image_path);
+    if (!image_size && o.format == OutputFormat::Svg && !o.lint) {
+      err << kProgram << ": format 'svg' needs the size of the image '" << input->image_name
+          << "', which cannot be read; give it with --image-size WxH. Nothing was written.\n";
+      return kExitUsage;
+    }
     if (!image_size) {
       Warn(err, "the size of the image '" + input->image_name + "' is unknown (give --image-size WxH); " +
                     (o.lint ? std::string("the image's edges are not checked.")
@@ -196,10 +206,8 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
   // A line break or other control character in a value would split a map
   // line or the HTML (the Apache dialect escapes them; the anchor holds no
   // region).
-  if (o.format == OutputFormat::Client || o.format == OutputFormat::Html5 || o.format == OutputFormat::Ncsa ||
-      o.format == OutputFormat::Cern) {
-    const CompiledInto into =
-        o.format == OutputFormat::Client || o.format == OutputFormat::Html5 ? CompiledInto::Html : CompiledInto::MapFile;
+  if (o.format == OutputFormat::Client || html5 || o.format == OutputFormat::Ncsa || o.format == OutputFormat::Cern) {
+    const CompiledInto into = o.format == OutputFormat::Client || html5 ? CompiledInto::Html : CompiledInto::MapFile;
     if (auto fault = FindControlCharacter(doc.store, props, into)) {
       std::string what = fault->Describe();
       what[0] = static_cast<char>(what[0] - 'A' + 'a');
@@ -247,17 +255,22 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
       break;
     }
     case OutputFormat::Html5:
+    case OutputFormat::Html5Responsive:
+    case OutputFormat::Svg:
       // UTF-8 text: every character can be written.
-      compiled.text = WriteHtml5(doc.store, props, image_file, image_size);
+      compiled.text = o.format == OutputFormat::Html5 ? WriteHtml5(doc.store, props, image_file, image_size)
+                      : o.format == OutputFormat::Svg
+                          ? WriteSvgOverlay(doc.store, props, image_file, *image_size)
+                          : WriteHtml5Responsive(doc.store, props, image_file, image_size);
       for (const Finding& f : CheckImagemap(doc.store, props, image_size).findings)
         err << FormatFinding(o.project, f, doc.store) << "\n";
       break;
   }
   for (const std::string& w : warnings) Warn(err, w);
 
-  std::optional<std::string> bytes = raw                                ? raw
-                                     : o.format == OutputFormat::Html5 ? std::optional<std::string>(compiled.text)
-                                                                       : ToFileBytes(compiled);
+  std::optional<std::string> bytes = raw     ? raw
+                                     : html5 ? std::optional<std::string>(compiled.text)
+                                             : ToFileBytes(compiled);
   if (!bytes) {
     err << kProgram << ": "
         << (compiled.encoding_error.empty() ? std::string("the text cannot be written in Windows-1252.")

@@ -1,8 +1,11 @@
 // Writes the pages the browser test loads: random documents compiled by the
 // classic client writer and by the HTML5 writer, the points to try on each
-// (with the region the checker's pixel geometry says is hit there), and one
-// checker-clean document for the accessibility audit.
-//   make_pages OUTPUT_FOLDER [DOCUMENTS] [POINTS] [SEED]
+// (with the region the checker's pixel geometry says is hit there); random
+// documents on a large image compiled classic, as the SVG overlay and as the
+// rescaling map, with the order and names of their links; and one
+// checker-clean document in the HTML5 forms for the accessibility audit.
+//   make_pages OUTPUT_FOLDER [DOCUMENTS] [POINTS] [SEED] [WIDE_DOCUMENTS]
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -14,10 +17,17 @@
 #include "core/check/pixel_shape.h"
 #include "core/compile/client_writer.h"
 #include "core/compile/html5_writer.h"
+#include "core/compile/html_text.h"
+#include "core/compile/responsive_map_writer.h"
+#include "core/compile/svg_overlay_writer.h"
 
 namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
+// The responsive forms' image: wider than every container the test tries, so
+// each of them scales it.
+constexpr int kWideScale = 5;
+constexpr int kWideWidth = kWidth * kWideScale, kWideHeight = kHeight * kWideScale;
 
 void WriteBmp(const std::string& path, int w, int h) {
   const int row = (w * 3 + 3) / 4 * 4;
@@ -49,27 +59,29 @@ std::string Page(const std::string& title, const std::string& body) {
 std::int16_t T(int pixels, std::mt19937& rng) {
   // Mostly whole pixels, sometimes between them, so the rounding is exercised.
   const int extra = std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? std::uniform_int_distribution<int>(-7, 7)(rng) : 0;
-  return static_cast<std::int16_t>(pixels * 15 + extra);
+  return static_cast<std::int16_t>(std::clamp(pixels * 15 + extra, -32768, 32767));
 }
 
-zm::RegionRecord RandomRegion(std::mt19937& rng, int index) {
-  auto uni = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+// A region for the 320 x 240 image, every length times `scale`.
+zm::RegionRecord RandomRegion(std::mt19937& rng, int index, int scale = 1) {
+  auto uni = [&rng, scale](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng) * scale; };
   zm::RegionRecord r;
-  const int kind = uni(2, 4);
+  auto draw = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+  const int kind = draw(2, 4);
   r.kind = static_cast<std::int16_t>(kind);
-  r.url = uni(0, 7) == 0 ? "" : "r" + std::to_string(index) + ".htm";
+  r.url = draw(0, 7) == 0 ? "" : "r" + std::to_string(index) + ".htm";
   if (kind == zm::kKindPolygon) {
-    const int n = uni(3, 12);
+    const int n = draw(3, 12);
     const int cx = uni(-20, kWidth + 20), cy = uni(-20, kHeight + 20), spread = uni(10, 160);
     for (int k = 0; k < n; ++k)
-      r.vertices[k] = {T(cx + uni(-spread, spread), rng), T(cy + uni(-spread, spread), rng)};
+      r.vertices[k] = {T(cx + draw(-spread, spread), rng), T(cy + draw(-spread, spread), rng)};
     r.vertices[n] = r.vertices[n - 1];
     r.last_vertex = static_cast<std::int16_t>(n);
   } else {
     r.left = T(uni(-30, kWidth), rng);
     r.top = T(uni(-30, kHeight), rng);
     r.width = T(uni(1, 150), rng);
-    r.height = kind == zm::kKindCircle && uni(0, 1) ? r.width : T(uni(1, 150), rng);
+    r.height = kind == zm::kKindCircle && draw(0, 1) ? r.width : T(uni(1, 150), rng);
   }
   return r;
 }
@@ -86,7 +98,37 @@ int ModelHit(std::vector<zm::PixelShape>& shapes, int x, int y) {
   return 0;
 }
 
-std::string JsonText(const std::string& s) { return "\"" + s + "\""; }
+std::string JsonText(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string JsonNumbers(const std::vector<int>& v) {
+  std::string s = "[";
+  for (std::size_t k = 0; k < v.size(); ++k) s += (k ? "," : "") + std::to_string(v[k]);
+  return s + "]";
+}
+
+// The responsive forms' pages hold the output in a box the test resizes.
+std::string BoxPage(const std::string& title, const std::string& output) {
+  return Page(title, "<div class=\"box\">\n" + output + "</div>\n");
+}
+
+// A document's links as the overlay and the map name them: [region, name] in store order.
+std::string LinksJson(const zm::RegionStore& store) {
+  std::string s = "[";
+  for (int i = 1; i <= store.count(); ++i) {
+    const zm::RegionRecord& r = store.region(i);
+    if (zm::IsBlank(r.url)) continue;
+    s += (s.size() > 1 ? ",[" : "[") + std::to_string(i) + "," +
+         JsonText(zm::IsBlank(r.alt) ? zm::DerivedAlt(r.url, i) : r.alt) + "]";
+  }
+  return s + "]";
+}
 
 }  // namespace
 
@@ -99,6 +141,7 @@ int main(int argc, char** argv) {
   const int documents = argc > 2 ? std::stoi(argv[2]) : 20;
   const int points = argc > 3 ? std::stoi(argv[3]) : 300;
   std::mt19937 rng(argc > 4 ? static_cast<unsigned>(std::stoul(argv[4])) : 2026u);
+  const int wide_documents = argc > 5 ? std::stoi(argv[5]) : 10;
   auto uni = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
 
   WriteBmp(out + "/map.bmp", kWidth, kHeight);
@@ -148,6 +191,71 @@ int main(int argc, char** argv) {
     manifest += "]}";
   }
 
+  // The responsive forms: the classic output at natural size is the
+  // reference; the test tries the pixels listed here at several widths.
+  WriteBmp(out + "/wide.bmp", kWideWidth, kWideHeight);
+  manifest += "],\"wide\":{\"width\":" + std::to_string(kWideWidth) + ",\"height\":" + std::to_string(kWideHeight) +
+              ",\"documents\":[";
+  for (int d = 0; d < wide_documents; ++d) {
+    zm::RegionStore store;
+    const int count = uni(1, 14);
+    for (int i = 1; i <= count; ++i) {
+      zm::RegionRecord r = RandomRegion(rng, i, kWideScale);
+      // Some texts of their own, with characters that need escaping.
+      if (uni(0, 2) == 0) r.alt = "Go to \"" + std::to_string(i) + "\" & <back>";
+      if (uni(0, 3) == 0) r.title = "About " + std::to_string(i);
+      store.Append(r);
+    }
+    zm::ImagemapProperties props;
+    props.map_name = "wide map " + std::to_string(d);
+    props.img_alt_description = "Picture " + std::to_string(d);
+    const std::string name = "wide" + std::to_string(d);
+    const zm::PixelSize size{kWideWidth, kWideHeight};
+    std::ofstream(out + "/" + name + "-classic.html", std::ios::binary)
+        << Page(name + " classic", zm::WriteClientSide(store, props, "wide.bmp").text);
+    std::ofstream(out + "/" + name + "-svg.html", std::ios::binary)
+        << BoxPage(name + " svg", zm::WriteSvgOverlay(store, props, "wide.bmp", size));
+    std::ofstream(out + "/" + name + "-responsive.html", std::ios::binary)
+        << BoxPage(name + " responsive", zm::WriteHtml5Responsive(store, props, "wide.bmp", size));
+
+    std::vector<int> empty, crossed;
+    for (int i = 1; i <= store.count(); ++i) {
+      const zm::PixelShape shape(store.region(i));
+      if (shape.hits_nothing()) empty.push_back(i);
+      if (shape.SelfIntersecting()) crossed.push_back(i);
+    }
+    // Random pixels of the image, random pixels of each region's box, and
+    // the pixels at and around its corners and vertices, where edges decide.
+    std::vector<std::pair<int, int>> tries;
+    for (int k = 0; k < points; ++k) tries.push_back({uni(0, kWideWidth - 1), uni(0, kWideHeight - 1)});
+    for (int i = 1; i <= store.count(); ++i) {
+      const zm::PixelBox b = zm::PixelShape(store.region(i)).box();
+      if (!b.empty())
+        for (int k = 0; k < 20; ++k)
+          tries.push_back({int(std::clamp<std::int64_t>(uni(int(b.x1), int(b.x2)), 0, kWideWidth - 1)),
+                           int(std::clamp<std::int64_t>(uni(int(b.y1), int(b.y2)), 0, kWideHeight - 1))});
+      const std::vector<std::int64_t> c = zm::AreaCoords(store.region(i));
+      std::vector<std::pair<std::int64_t, std::int64_t>> corners;
+      if (store.region(i).kind == zm::kKindCircle) {
+        corners = {{c[0] - c[2], c[1]}, {c[0] + c[2], c[1]}, {c[0], c[1] - c[2]}, {c[0], c[1] + c[2]}};
+      } else {
+        for (std::size_t k = 0; k + 1 < c.size(); k += 2) corners.push_back({c[k], c[k + 1]});
+        if (store.region(i).kind == zm::kKindRectangle) corners.push_back({c[0], c[3]}), corners.push_back({c[2], c[1]});
+      }
+      for (auto [x, y] : corners)
+        for (int dx = -1; dx <= 1; ++dx)
+          for (int dy = -1; dy <= 1; ++dy)
+            if (x + dx >= 0 && y + dy >= 0 && x + dx < kWideWidth && y + dy < kWideHeight)
+              tries.push_back({int(x + dx), int(y + dy)});
+    }
+    std::string points_json;
+    for (auto [x, y] : tries)
+      points_json += (points_json.empty() ? "[" : ",[") + std::to_string(x) + "," + std::to_string(y) + "]";
+    manifest += std::string(d ? "," : "") + "{\"name\":" + JsonText(name) +
+                ",\"order\":" + JsonNumbers(zm::OverlayOrder(store, size)) + ",\"links\":" + LinksJson(store) +
+                ",\"empty\":" + JsonNumbers(empty) + ",\"crossed\":" + JsonNumbers(crossed) + ",\"points\":[" + points_json + "]}";
+  }
+
   // A document the checker has nothing to say about.
   zm::RegionStore clean;
   auto rect = [](int x1, int y1, int x2, int y2, const char* url, const char* alt) {
@@ -184,10 +292,29 @@ int main(int argc, char** argv) {
     for (const zm::Finding& f : report.findings) std::cerr << zm::FormatFinding("clean", f, clean) << "\n";
     return 1;
   }
-  std::ofstream(out + "/clean.html", std::ios::binary)
-      << Page("Our shop", "<main>\n<h1>Our shop</h1>\n" +
-                              zm::WriteHtml5(clean, props, "map.bmp", zm::PixelSize{kWidth, kHeight}) + "</main>\n");
-  manifest += "],\"clean\":\"clean.html\"}\n";
+  const zm::PixelSize clean_size{kWidth, kHeight};
+  auto clean_page = [&](const std::string& file, const std::string& output) {
+    std::ofstream(out + "/" + file, std::ios::binary)
+        << Page("Our shop", "<main>\n<h1>Our shop</h1>\n" + output + "</main>\n");
+  };
+  // The same document on the large image, for a look at the highlight in a
+  // narrow box (browser_test.mjs --screenshot).
+  zm::RegionStore showcase;
+  for (int i = 1; i <= clean.count(); ++i) {
+    zm::RegionRecord r = clean.region(i);
+    auto grow = [](auto& v) { v = static_cast<std::remove_reference_t<decltype(v)>>(v * kWideScale); };
+    grow(r.left), grow(r.top), grow(r.width), grow(r.height);
+    for (int k = 0; k <= r.last_vertex; ++k) grow(r.vertices[k].x), grow(r.vertices[k].y);
+    showcase.Append(r);
+  }
+  std::ofstream(out + "/showcase-svg.html", std::ios::binary)
+      << BoxPage("Our shop", zm::WriteSvgOverlay(showcase, props, "wide.bmp", zm::PixelSize{kWideWidth, kWideHeight}));
+  clean_page("clean.html", zm::WriteHtml5(clean, props, "map.bmp", clean_size));
+  clean_page("clean-svg.html", zm::WriteSvgOverlay(clean, props, "map.bmp", clean_size));
+  clean_page("clean-responsive.html", zm::WriteHtml5Responsive(clean, props, "map.bmp", clean_size));
+  manifest += "]},\"clean\":\"clean.html\",\"cleanForms\":{\"svg\":\"clean-svg.html\",\"responsive\":"
+              "\"clean-responsive.html\",\"order\":" +
+              JsonNumbers(zm::OverlayOrder(clean, clean_size)) + ",\"links\":" + LinksJson(clean) + "}}\n";
   std::ofstream(out + "/manifest.json", std::ios::binary) << manifest;
   return 0;
 }

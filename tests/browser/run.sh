@@ -20,5 +20,5 @@ if ! cmp -s "$here/package-lock.json" "$work/package-lock.json" || [[ ! -d $work
   (cd "$work" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 fi
 rm -f "$work"/pages/*
-"$make_pages" "$work/pages" 20 300 2026
+"$make_pages" "$work/pages" 20 300 2026 10
 node "$here/browser_test.mjs" "$work/pages" "$work/node_modules/axe-core/axe.min.js"

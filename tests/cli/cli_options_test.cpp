@@ -46,6 +46,12 @@ TEST(CliOptions, Html5AndLint) {
   EXPECT_EQ(r.options->format, OutputFormat::Html5);
   EXPECT_EQ(r.options->image_size, "640x480");
   EXPECT_FALSE(r.options->lint);
+  r = ParseArguments({"--format=svg", "p.zon"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_EQ(r.options->format, OutputFormat::Svg);
+  r = ParseArguments({"--format", "html5-responsive", "p.zon"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_EQ(r.options->format, OutputFormat::Html5Responsive);
   r = ParseArguments({"--lint", "--strict", "p.zon"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_TRUE(r.options->lint);
@@ -72,7 +78,7 @@ TEST_P(BadArgumentsTest, AreRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadArgumentsTest, ::testing::Values(
     BadCase{{}, "no project"},
-    BadCase{{"--format", "html", "p.zon"}, "unknown format 'html' (use client, ncsa, cern, apache, anchor, html5, json or zon)"},
+    BadCase{{"--format", "html", "p.zon"}, "unknown format 'html' (use client, ncsa, cern, apache, anchor, html5, html5-responsive, svg, json or zon)"},
     BadCase{{"--strict", "p.zon"}, "'--strict' goes with '--lint'"},
     BadCase{{"--lint", "-o", "x.txt", "p.zon"}, "takes no '-o'"},
     BadCase{{"--image-size", "640", "p.zon"}, "e.g. 640x480, not '640'"},
@@ -101,7 +107,7 @@ TEST(CliOptions, ImportAndProjectFormats) {
   r = ParseArguments({"--format", "zon", "-o", "x.zon", "p.zon.json"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_EQ(r.options->format, OutputFormat::Zon);
-  EXPECT_NE(UsageLine().find("--format client|ncsa|cern|apache|anchor|html5|json|zon"), std::string::npos);
+  EXPECT_NE(UsageLine().find("--format client|ncsa|cern|apache|anchor|html5|html5-responsive|svg|json|zon"), std::string::npos);
 }
 
 TEST(CliOptions, DefaultMapFileTitleReplacesTheLastExtension) {

@@ -135,6 +135,46 @@ TEST_F(CliProcess, Html5WorkedExampleWithFindingsOnStandardError) {
   EXPECT_NE(r.err.find("warning W7: the image has no alt"), std::string::npos) << r.err;
 }
 
+TEST_F(CliProcess, ResponsiveFormsMatchTheirGoldenFiles) {
+  std::string shop = Copy("shop_texts.zon");
+  WriteGifHeader(dir_ + "/shop.gif", 640, 480);
+  struct Case {
+    const char* format;
+    const char* golden;
+  };
+  for (const Case& c : {Case{"svg", "worked_example_svg.html"}, Case{"html5-responsive", "worked_example_responsive.html"}}) {
+    std::vector<std::string> args = {std::string("--format=") + c.format};
+    args.insert(args.end(), kShopAttributes.begin(), kShopAttributes.end());
+    args.push_back(shop);
+    test::ProcessResult r = Run(args);
+    EXPECT_EQ(r.exit_code, 0) << c.format << r.err;
+    EXPECT_EQ(r.out, test::ReadWholeFile(kFixtures + c.golden)) << c.format;
+    // The checker's findings as for html5.
+    EXPECT_NE(r.err.find("region 3 (polygon): warning W1"), std::string::npos) << c.format << r.err;
+  }
+}
+
+TEST_F(CliProcess, SvgRefusesWithoutTheImageSize) {
+  std::string shop = Copy("shop_texts.zon");
+  const std::string out = dir_ + "/out.html";
+  test::ProcessResult r = Run({"--format", "svg", "-o", out, shop});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("format 'svg' needs the size of the image 'shop.gif'"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--image-size"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(out));
+  // The rescaling map does without: natural size, with a warning, as html5.
+  r = Run({"--format", "html5-responsive", shop});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("<img src=\"shop.gif\" alt=\"\" usemap=\"#shop\" style=\"max-width: 100%; height: auto\">"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.err.find("the img element has no width and height"), std::string::npos) << r.err;
+  r = Run({"--format", "svg", "--image-size=20x10", shop});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("<svg viewBox=\"0 0 20 10\""), std::string::npos) << r.out;
+}
+
 TEST_F(CliProcess, TextsWrittenForOtherRecordsAreDroppedWithANotice) {
   std::string stale = Copy("shop_stale_texts.zon");
   test::ProcessResult r = Run({"--format", "html5", "--image-size=640x480", stale});

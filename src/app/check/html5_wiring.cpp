@@ -44,9 +44,14 @@ void Html5Wiring::CompileHtml5() {
   zm::CompileHtml5(window_.document(), window_.prompts(), *clipboard_, ImageSize());
 }
 
+bool Html5Wiring::CanEditRegionText() const {
+  const zm::Document& doc = window_.document();
+  return !Busy() && doc.image_loaded && doc.store.IsLive(doc.current_region);
+}
+
 void Html5Wiring::EditRegionText() {
   zm::Document& doc = window_.document();
-  if (Busy() || !doc.image_loaded || !doc.store.IsLive(doc.current_region)) return;
+  if (!CanEditRegionText()) return;
   zm::EditRegionText(doc, window_.prompts(), doc.current_region);
   // One undo step when a text changed (none when nothing did).
   window_.history().Commit("Region Text", doc.current_region);
@@ -96,6 +101,8 @@ void AddHtml5MenuItems(MainWindow& window, Html5Wiring& html5) {
     QAction* a = NewItem(file, "actionCompileHtml5", QStringLiteral("Compile &HTML5..."));
     InsertAfter(file, "actionCompile", a);
     QObject::connect(a, &QAction::triggered, &html5, &Html5Wiring::CompileHtml5);
+    QAction* compile = window.menu().compile;
+    QObject::connect(file, &QMenu::aboutToShow, a, [a, compile] { a->setEnabled(compile->isEnabled()); });
   }
   if (auto* edit = window.findChild<QMenu*>(QStringLiteral("menuEdit"))) {
     QAction* a = NewItem(edit, "actionRegionText", QStringLiteral("Region &Text..."));
@@ -104,6 +111,7 @@ void AddHtml5MenuItems(MainWindow& window, Html5Wiring& html5) {
     a->setShortcutContext(Qt::WidgetShortcut);
     InsertAfter(edit, "actionRegionProperties", a);
     QObject::connect(a, &QAction::triggered, &html5, &Html5Wiring::EditRegionText);
+    QObject::connect(edit, &QMenu::aboutToShow, a, [a, &html5] { a->setEnabled(html5.CanEditRegionText()); });
   }
   if (auto* view = window.findChild<QMenu*>(QStringLiteral("menuView"))) {
     QAction* a = NewItem(view, "actionCheckImagemap", QStringLiteral("&Check Imagemap..."));

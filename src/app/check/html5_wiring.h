@@ -24,6 +24,8 @@ class Html5Wiring : public QObject {
   // The loaded image's size in pixels; nullopt without an image.
   std::optional<zm::PixelSize> ImageSize() const;
   CheckerWindow* checker() const;
+  // Region Text can act now: an image, a selected region, nothing under way.
+  bool CanEditRegionText() const;
 
  public slots:
   // File > Compile HTML5...
@@ -43,7 +45,9 @@ class Html5Wiring : public QObject {
 };
 
 // Compile HTML5... under Compile, Region Text... (F2) under Region
-// Properties and Check Imagemap... in View, calling `html5`'s slots.
+// Properties and Check Imagemap... in View, calling `html5`'s slots. The
+// first two are enabled when their menu opens, as Compile and Region
+// Properties are.
 void AddHtml5MenuItems(MainWindow& window, Html5Wiring& html5);
 
 }  // namespace zm::app

@@ -17,7 +17,7 @@
 namespace zm::app {
 
 namespace {
-constexpr int kPanelWidth = 440;  // pixels, as first shown
+constexpr int kPanelWidth = 580;  // pixels, as first shown: every column in view
 }  // namespace
 
 RegionsPanel::RegionsPanel(MainWindow& window)
@@ -52,6 +52,8 @@ RegionsPanel::RegionsPanel(MainWindow& window)
   view_->horizontalHeader()->setSectionResizeMode(RegionsTableModel::kUrl, QHeaderView::Stretch);
   view_->setColumnWidth(RegionsTableModel::kSize, fm.horizontalAdvance(QStringLiteral("2184 \u00D7 2184")) + pad);
   view_->setColumnWidth(RegionsTableModel::kTarget, fm.horizontalAdvance(QStringLiteral("Target")) + pad);
+  view_->setColumnWidth(RegionsTableModel::kAlt, fm.horizontalAdvance(QStringLiteral("Contact us")) + pad);
+  view_->setColumnWidth(RegionsTableModel::kTitle, fm.horizontalAdvance(QStringLiteral("Contact us")) + pad);
   view_->setColumnWidth(RegionsTableModel::kPosition, fm.horizontalAdvance(QStringLiteral("2184, 2184")) + pad);
   setWidget(view_);
 

@@ -6,10 +6,17 @@ namespace {
 
 QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-const char* const kHeaders[RegionsTableModel::kColumnCount] = {"#", "Kind", "URL", "Target", "Position", "Size"};
+const char* const kHeaders[RegionsTableModel::kColumnCount] = {"#",   "Kind",  "URL",      "Target",
+                                                                          "Alt", "Title", "Position", "Size"};
 const char* const kHeaderTips[RegionsTableModel::kColumnCount] = {
     "Number: 1 is in front of all others", "Kind of region", "Link of the region", "Frame target of the link",
+    "Alternative text of the area (HTML5 output)", "Tool tip of the area (HTML5 output)",
     "Left, top of the region's extent in pixels", "Width x height of the region's extent in pixels"};
+
+bool Editable(int column) {
+  return column == RegionsTableModel::kUrl || column == RegionsTableModel::kTarget ||
+         column == RegionsTableModel::kAlt || column == RegionsTableModel::kTitle;
+}
 
 }  // namespace
 
@@ -33,6 +40,8 @@ QVariant RegionsTableModel::data(const QModelIndex& index, int role) const {
       case kKind: return Utf8(row.kind);
       case kUrl: return Utf8(row.url);
       case kTarget: return Utf8(row.target);
+      case kAlt: return Utf8(row.alt);
+      case kTitle: return Utf8(row.title);
       case kPosition: return Utf8(row.position);
       case kSize: return Utf8(row.size);
       default: return {};
@@ -43,7 +52,7 @@ QVariant RegionsTableModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return text();
     case Qt::ToolTipRole:
-      return index.column() == kUrl || index.column() == kTarget ? text() : Utf8(row.accessible);
+      return Editable(index.column()) ? text() : Utf8(row.accessible);
     case Qt::AccessibleTextRole:
       // The row's first cell names the whole region; the others their own value.
       if (index.column() == kNumber) return Utf8(row.accessible);
@@ -67,16 +76,23 @@ QVariant RegionsTableModel::headerData(int section, Qt::Orientation orientation,
 Qt::ItemFlags RegionsTableModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-  if ((index.column() == kUrl || index.column() == kTarget) && table_.CanEdit(index.row() + 1))
+  if (Editable(index.column()) && table_.CanEdit(index.row() + 1))
     f |= Qt::ItemIsEditable;
   return f;
 }
 
 bool RegionsTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !index.isValid()) return false;
-  if (index.column() != kUrl && index.column() != kTarget) return false;
-  const auto field = index.column() == kUrl ? zm::RegionTable::LinkField::Url : zm::RegionTable::LinkField::Target;
-  const bool changed = table_.SetLink(index.row() + 1, field, value.toString().toStdString());
+  const int i = index.row() + 1;
+  const std::string text = value.toString().toStdString();
+  bool changed = false;
+  switch (index.column()) {
+    case kUrl: changed = table_.SetLink(i, zm::RegionTable::LinkField::Url, text); break;
+    case kTarget: changed = table_.SetLink(i, zm::RegionTable::LinkField::Target, text); break;
+    case kAlt: changed = table_.SetText(i, zm::RegionTable::TextField::Alt, text); break;
+    case kTitle: changed = table_.SetText(i, zm::RegionTable::TextField::Title, text); break;
+    default: return false;
+  }
   Refresh();
   return changed;
 }

@@ -1,5 +1,5 @@
 // The Regions Panel's table model: the rows of the core's RegionTable for a
-// Qt view, with the URL and target cells editable.
+// Qt view, with the URL, target, alternative text and title cells editable.
 #pragma once
 #include <QAbstractTableModel>
 #include <vector>
@@ -11,7 +11,7 @@ namespace zm::app {
 class RegionsTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  enum Column { kNumber, kKind, kUrl, kTarget, kPosition, kSize, kColumnCount };
+  enum Column { kNumber, kKind, kUrl, kTarget, kAlt, kTitle, kPosition, kSize, kColumnCount };
 
   explicit RegionsTableModel(zm::RegionTable& table, QObject* parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/frame/text_encoding.h"
 #include "core/frame/units.h"
 
 namespace zm {
@@ -50,6 +51,8 @@ RegionRow RegionRowOf(const Document& doc, int i) {
   row.kind = KindName(r.kind);
   row.url = r.url;
   row.target = r.target;
+  row.alt = r.alt;
+  row.title = r.title;
   const Extent e = ExtentOf(r);
   row.position = Px(e.left) + ", " + Px(e.top);
   row.size = Px(e.width) + " \xC3\x97 " + Px(e.height);
@@ -96,6 +99,18 @@ bool RegionTable::SetLink(int i, LinkField field, const std::string& text) {
   // keystroke cannot write the old one back.
   if (field == LinkField::Url && i == doc_.current_region) model_.HighlightRegion(i);
   if (on_committed) on_committed(field == LinkField::Url ? "Edit URL" : "Edit Target", i);
+  return true;
+}
+
+bool RegionTable::SetText(int i, TextField field, const std::string& text) {
+  if (!CanEdit(i)) return false;
+  RegionRecord& r = doc_.store.region(i);
+  std::string& value = field == TextField::Alt ? r.alt : r.title;
+  std::string kept = Utf8Left(text, kMaxRegionText);
+  if (value == kept) return false;
+  value = std::move(kept);
+  doc_.image_dirty = true;
+  if (on_committed) on_committed("Region Text", i);
   return true;
 }
 

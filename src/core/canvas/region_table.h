@@ -17,6 +17,8 @@ struct RegionRow {
   std::string kind;        // "rectangle", "circle", "polygon"
   std::string url;
   std::string target;
+  std::string alt;         // alternative text, and the tool tip (title)
+  std::string title;
   std::string position;    // left, top of the region's extent, pixels ("10, 20")
   std::string size;        // width x height of its extent, pixels ("60 × 40")
   std::string accessible;  // "Region 3 of 3, polygon, link map.htm, target main"
@@ -35,6 +37,7 @@ int AdjacentRegion(int current, int count, int step);
 class RegionTable {
  public:
   enum class LinkField { Url, Target };
+  enum class TextField { Alt, Title };
 
   RegionTable(Document& doc, CanvasModel& model);
 
@@ -57,8 +60,15 @@ class RegionTable {
   // and then on_committed has been called once.
   bool SetLink(int i, LinkField field, const std::string& text);
 
+  // Stores `text` as region i's alternative text or title by the Region
+  // Text dialog's rules: at most kMaxRegionText characters are kept, only a
+  // change counts and marks the document changed. True when the value
+  // changed, and then on_committed has been called once ("Region Text").
+  bool SetText(int i, TextField field, const std::string& text);
+
   // Called after every completed change of a region's values made here,
-  // with a name for the step ("Edit URL", "Edit Target") and the region.
+  // with a name for the step ("Edit URL", "Edit Target", "Region Text") and
+  // the region.
   std::function<void(const std::string& label, int region)> on_committed;
 
  private:

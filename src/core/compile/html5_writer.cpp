@@ -57,13 +57,22 @@ std::string CoordsText(const std::vector<std::int64_t>& numbers) {
 
 std::string WriteHtml5(const RegionStore& store, const ImagemapProperties& props, const std::string& image_file_name,
                        std::optional<PixelSize> image_size) {
+  return WriteHtml5WithStyle(store, props, image_file_name, image_size, {});
+}
+
+std::string WriteHtml5WithStyle(const RegionStore& store, const ImagemapProperties& props,
+                                const std::string& image_file_name, std::optional<PixelSize> image_size,
+                                const std::string& lead_css) {
   std::string t = "<img" + Attribute("src", CleanUrl(image_file_name)) + Attribute("alt", props.img_alt_description);
   if (image_size) {
     t += Attribute("width", std::to_string(image_size->width));
     t += Attribute("height", std::to_string(image_size->height));
   }
   t += Attribute("usemap", "#" + props.map_name);
-  if (std::string css = StyleFromLegacyAttributes(props).css; !css.empty()) t += Attribute("style", css);
+  std::string css = lead_css;
+  if (std::string legacy = StyleFromLegacyAttributes(props).css; !legacy.empty())
+    css += (css.empty() ? "" : "; ") + legacy;
+  if (!css.empty()) t += Attribute("style", css);
   t += ">\n";
   t += "<map" + Attribute("name", props.map_name) + ">\n";
   for (int i = 1; i <= store.count(); ++i) {

@@ -26,4 +26,10 @@ const char* AreaShapeName(int kind);
 std::string WriteHtml5(const RegionStore& store, const ImagemapProperties& props, const std::string& image_file_name,
                        std::optional<PixelSize> image_size);
 
+// The same with `lead_css` ("max-width: 100%; height: auto") first in the
+// img's style, before the legacy attributes' CSS.
+std::string WriteHtml5WithStyle(const RegionStore& store, const ImagemapProperties& props,
+                                const std::string& image_file_name, std::optional<PixelSize> image_size,
+                                const std::string& lead_css);
+
 }  // namespace zm

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -136,6 +137,37 @@ class Html5EditorTest : public QObject {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(selected, 2);
+  }
+
+  // Region Text is offered only for a selected region of a loaded image,
+  // Compile HTML5 whenever Compile is; both are set as their menu opens.
+  void menuItemsAreEnabledAsTheirMenuOpens() {
+    app::MainWindow main;
+    app::Html5Wiring wiring(main);
+    app::AddHtml5MenuItems(main, wiring);
+    auto* edit = main.findChild<QMenu*>(QStringLiteral("menuEdit"));
+    auto* file = main.findChild<QMenu*>(QStringLiteral("menuFile"));
+    QVERIFY(edit && file);
+    QAction* text = main.findChild<QAction*>(QStringLiteral("actionRegionText"));
+    QAction* html5 = main.findChild<QAction*>(QStringLiteral("actionCompileHtml5"));
+    QVERIFY(text && html5);
+    QVERIFY(edit->actions().contains(text) && file->actions().contains(html5));
+
+    emit edit->aboutToShow();
+    QVERIFY(!text->isEnabled());
+    Document& doc = main.document();
+    FillDocument(doc);
+    emit edit->aboutToShow();
+    QVERIFY2(!text->isEnabled(), "no region selected");
+    doc.current_region = 2;
+    emit edit->aboutToShow();
+    QVERIFY(text->isEnabled());
+
+    for (bool on : {false, true, false}) {
+      main.menu().compile->setEnabled(on);
+      emit file->aboutToShow();
+      QCOMPARE(html5->isEnabled(), on);
+    }
   }
 
   void wiringEditsTheSelectedRegionOnF2AndSelectsFromTheChecker() {

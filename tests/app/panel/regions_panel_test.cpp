@@ -24,6 +24,7 @@ class RegionsPanelTest : public QObject {
   void followsTheCanvasSelection();
   void choosingARowSelectsOnTheCanvas();
   void editsAUrlInPlace();
+  void editsTextsInPlace();
   void keysActOnTheSelectedRow();
   void unreachableRegionsAreChosenAndDeletedHere();
   void rowsHaveFullAccessibleNames();
@@ -176,6 +177,38 @@ void RegionsPanelTest::editsAUrlInPlace() {
   // Only the URL and target are editable.
   QVERIFY(!(Model()->flags(Model()->index(0, zm::app::RegionsTableModel::kKind)) & Qt::ItemIsEditable));
   QVERIFY(Model()->flags(Model()->index(0, zm::app::RegionsTableModel::kUrl)) & Qt::ItemIsEditable);
+}
+
+// The Alt and Title columns: typed over in place like the URL, one commit
+// per change, the texts shown in the row and kept with their region.
+void RegionsPanelTest::editsTextsInPlace() {
+  ed_->panel->SetShown(true);
+  ThreeRegions();
+  std::vector<std::string> commits;
+  ed_->panel->table().on_committed = [&](const std::string& label, int region) {
+    commits.push_back(label + " " + std::to_string(region));
+  };
+  using M = zm::app::RegionsTableModel;
+  QCOMPARE(Model()->headerData(M::kAlt, Qt::Horizontal).toString(), QStringLiteral("Alt"));
+  QCOMPARE(Model()->headerData(M::kTitle, Qt::Horizontal).toString(), QStringLiteral("Title"));
+  QVERIFY(View()->columnWidth(M::kAlt) > 0 && !View()->isColumnHidden(M::kAlt));
+  ClickRow(1, M::kAlt);
+  ed_->doc().image_dirty = false;
+  QTest::keyClicks(View(), QStringLiteral("K"));  // any key starts the edit
+  auto* editor = View()->findChild<QLineEdit*>();
+  QVERIFY(editor && editor->isVisible());
+  QTest::keyClicks(editor, QStringLiteral("ontakt"));
+  editor->insert(QStringLiteral(" \u00E4"));  // as an input method would
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTRY_COMPARE(QString::fromStdString(ed_->doc().store.region(2).alt), QStringLiteral("Kontakt \u00E4"));
+  QVERIFY(ed_->doc().image_dirty);
+  QCOMPARE(commits, (std::vector<std::string>{"Region Text 2"}));
+  QVERIFY(Model()->setData(Model()->index(1, M::kTitle), QStringLiteral("Opening hours")));
+  QVERIFY(!Model()->setData(Model()->index(1, M::kTitle), QStringLiteral("Opening hours")));
+  QCOMPARE(ed_->doc().store.region(2).title, std::string("Opening hours"));
+  QCOMPARE(commits, (std::vector<std::string>{"Region Text 2", "Region Text 2"}));
+  QCOMPARE(Model()->index(1, M::kAlt).data().toString(), QStringLiteral("Kontakt \u00E4"));
+  QCOMPARE(Model()->index(1, M::kTitle).data(Qt::ToolTipRole).toString(), QStringLiteral("Opening hours"));
 }
 
 // Delete and Ctrl+Up / Ctrl+Down on a chosen row: the delete, front and back

@@ -32,9 +32,9 @@ TEST_F(RegionTableTest, OneRowPerRegionInStoreOrder) {
   const auto rows = table.Rows();
   ASSERT_EQ(rows.size(), 3u);
   const RegionRow expected[] = {
-      {1, "rectangle", "a.htm", "", "20, 30", "60 \xC3\x97 40", "Region 1 of 3, rectangle, link a.htm, no target"},
-      {2, "circle", "c.htm", "", "180, 80", "40 \xC3\x97 40", "Region 2 of 3, circle, link c.htm, no target"},
-      {3, "polygon", "map.htm", "main", "300, 200", "60 \xC3\x97 60",
+      {1, "rectangle", "a.htm", "", "", "", "20, 30", "60 \xC3\x97 40", "Region 1 of 3, rectangle, link a.htm, no target"},
+      {2, "circle", "c.htm", "", "", "", "180, 80", "40 \xC3\x97 40", "Region 2 of 3, circle, link c.htm, no target"},
+      {3, "polygon", "map.htm", "main", "", "", "300, 200", "60 \xC3\x97 60",
        "Region 3 of 3, polygon, link map.htm, target main"},
   };
   for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[i], expected[i]) << "row " << i + 1 << ": " << rows[i].accessible;
@@ -136,6 +136,36 @@ TEST_F(RegionTableTest, EditingALinkFollowsThePropertiesDialogsRules) {
   EXPECT_TRUE(table.SetLink(2, RegionTable::LinkField::Url, ""));
   EXPECT_EQ(doc.store.region(2).url, "");
   EXPECT_EQ(commits, (std::vector<std::string>{"Edit URL 1", "Edit Target 3", "Edit URL 2"}));
+}
+
+// Alt and title cells: the Region Text dialog's rules (a change counts once,
+// at most 1000 characters kept, whole UTF-8 characters), and the texts move
+// with their region when the order changes.
+TEST_F(RegionTableTest, EditingTextsFollowsTheRegionTextDialogsRules) {
+  ThreeRegions();
+  doc.image_dirty = false;
+  doc.not_compiled = false;
+  EXPECT_FALSE(table.SetText(2, RegionTable::TextField::Alt, "")) << "unchanged";
+  EXPECT_FALSE(doc.image_dirty);
+  EXPECT_TRUE(table.SetText(2, RegionTable::TextField::Alt, "Contact us"));
+  EXPECT_TRUE(table.SetText(2, RegionTable::TextField::Title, "Opening hours"));
+  EXPECT_TRUE(doc.image_dirty);
+  EXPECT_FALSE(doc.not_compiled) << "texts are not in the classic map";
+  EXPECT_EQ(table.Row(2).alt, "Contact us");
+  EXPECT_EQ(table.Row(2).title, "Opening hours");
+  EXPECT_EQ(commits, (std::vector<std::string>{"Region Text 2", "Region Text 2"}));
+
+  std::string long_text(999, 'a');
+  long_text += "\xC3\xA9\xC3\xA9";  // two 2-byte characters across the limit
+  EXPECT_TRUE(table.SetText(1, RegionTable::TextField::Alt, long_text));
+  EXPECT_EQ(doc.store.region(1).alt, std::string(999, 'a') + "\xC3\xA9");
+  EXPECT_FALSE(table.SetText(1, RegionTable::TextField::Alt, long_text)) << "the same after the cut";
+
+  table.Select(2);
+  model.BringToFront();
+  EXPECT_EQ(table.Row(1).alt, "Contact us");
+  EXPECT_EQ(table.Row(1).title, "Opening hours");
+  EXPECT_EQ(table.Row(2).alt, std::string(999, 'a') + "\xC3\xA9");
 }
 
 TEST_F(RegionTableTest, PropertiesOfTheSelectedRegion) {

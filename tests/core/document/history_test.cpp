@@ -85,6 +85,44 @@ const StepCase kStepCases[] = {
        e.Drag({{3000, 900}, {3150, 1000}, {3300, 1200}});
      },
      "Move Region", 2, 2, {false, false}, {true, true}},
+    // Point mode on the square p2 (2400..3600 by 300..1500): each edit is one step.
+    {"MovePoint",
+     [](Editor& e) {
+       e.Click(3000, 900);
+       ASSERT_TRUE(e.model.EnterPointMode());
+       e.Drag({{2400, 300}, {2500, 400}, {2550, 450}});
+     },
+     "Move Point", 2, 2, {false, false}, {true, true}},
+    {"InsertPoint",
+     [](Editor& e) {
+       e.Click(3000, 900);
+       ASSERT_TRUE(e.model.EnterPointMode());
+       e.Drag({{3000, 300}, {3000, 200}, {3000, 150}});  // the first side's midpoint, pulled out
+     },
+     "Insert Point", 2, 2, {false, false}, {true, true}},
+    {"DeletePoint",
+     [](Editor& e) {
+       e.Click(3000, 900);
+       ASSERT_TRUE(e.model.EnterPointMode());
+       e.Click(3600, 1500);
+       ASSERT_TRUE(e.model.PointModeKeyPressed(PointKey::Delete, false));
+     },
+     "Delete Point", 2, 2, {false, false}, {true, true}},
+    {"NudgePoint",
+     [](Editor& e) {
+       e.Click(3000, 900);
+       ASSERT_TRUE(e.model.EnterPointMode());
+       e.Click(3600, 300);
+       ASSERT_TRUE(e.model.PointModeKeyPressed(PointKey::Right, true));
+     },
+     "Move Point", 2, 2, {false, false}, {true, true}},
+    {"DragPolygonInPointMode",
+     [](Editor& e) {
+       e.Click(3000, 900);
+       ASSERT_TRUE(e.model.EnterPointMode());
+       e.Drag({{3000, 900}, {3150, 1000}, {3300, 1200}});
+     },
+     "Move Region", 2, 2, {false, false}, {true, true}},
     {"Delete",
      [](Editor& e) {
        e.Click(3000, 900);
@@ -246,6 +284,44 @@ TEST(History, UndoBackToTheCompiledStateClearsNotCompiled) {
   EXPECT_TRUE(e.doc.not_compiled);
   ASSERT_TRUE(e.edit.Redo());
   EXPECT_FALSE(e.doc.not_compiled);
+}
+
+// Undoing a point edit restores what is drawn and hit, not only the record:
+// the hit shape and one side line per outline vertex, and the next click
+// finds the polygon by its old corners.
+TEST(History, UndoOfPointEditsRebuildsSidesAndHitShape) {
+  Editor e;
+  e.OpenThree();
+  const std::vector<VertexPoint> square = {{2400, 300}, {3600, 300}, {3600, 1500}, {2400, 1500}};
+  auto expect_outline = [&e](const std::vector<VertexPoint>& pts) {
+    EXPECT_EQ(e.model.hit_shape(2).points(), pts);
+    const PolygonOutline& o = e.doc.store.outline(2);
+    ASSERT_EQ(o.last_line - o.first_line + 1, std::int32_t(pts.size()));
+    for (std::size_t j = 0; j < pts.size(); ++j) {
+      const SideLine* s = e.model.linPolySide(o.first_line + std::int32_t(j));
+      ASSERT_NE(s, nullptr) << j;
+      EXPECT_EQ(VertexPoint(std::int32_t(s->x1), std::int32_t(s->y1)), pts[j]) << j;
+      EXPECT_EQ(VertexPoint(std::int32_t(s->x2), std::int32_t(s->y2)), pts[(j + 1) % pts.size()]) << j;
+    }
+  };
+  e.Click(3000, 900);
+  ASSERT_TRUE(e.model.EnterPointMode());
+  e.Drag({{3000, 300}, {3000, 150}});  // insert a corner above the top side
+  e.Click(3600, 1500);
+  ASSERT_TRUE(e.model.PointModeKeyPressed(PointKey::Delete, false));
+  e.Drag({{2400, 300}, {2100, 300}});
+  expect_outline({{2100, 300}, {3000, 150}, {3600, 300}, {2400, 1500}});
+  ASSERT_TRUE(e.edit.Undo());
+  ASSERT_TRUE(e.edit.Undo());
+  expect_outline({{2400, 300}, {3000, 150}, {3600, 300}, {3600, 1500}, {2400, 1500}});
+  ASSERT_TRUE(e.edit.Undo());
+  expect_outline(square);
+  e.Click(3550, 1450);  // inside the old corner that was deleted and restored
+  EXPECT_EQ(e.model.selected_region(), 2);
+  ASSERT_TRUE(e.edit.Redo());
+  ASSERT_TRUE(e.edit.Redo());
+  ASSERT_TRUE(e.edit.Redo());
+  expect_outline({{2100, 300}, {3000, 150}, {3600, 300}, {2400, 1500}});
 }
 
 TEST(History, UndoDuringPolygonEntryTakesBackCornersOnly) {

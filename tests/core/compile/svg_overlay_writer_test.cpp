@@ -1,0 +1,265 @@
+// The SVG overlay: the worked example against its golden file, the drawing
+// order over overlapping regions, the class name, the pixel outlines traced
+// back to pixels, and the per-region markup.
+#include "core/compile/svg_overlay_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "core/check/pixel_shape.h"
+#include "worked_example.h"
+
+namespace zm {
+namespace {
+
+using test::AppendRegion;
+
+std::string Golden(const char* name) {
+  std::ifstream in(std::string(ZONEMARK_FIXTURES) + "/compile/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+RegionStore ExampleWithTexts() {
+  RegionStore store = test::WorkedExampleStore();
+  store.region(1).alt = "Products";
+  store.region(2).alt = "Contact us";
+  store.region(2).title = "Opening hours";
+  return store;
+}
+
+TEST(SvgOverlay, WorkedExampleMatchesGoldenFile) {
+  EXPECT_EQ(WriteSvgOverlay(ExampleWithTexts(), test::WorkedExampleProps(), "shop.gif", PixelSize{640, 480}),
+            Golden("worked_example_svg.html"));
+}
+
+// Rectangles in pixels, inclusive: x1, y1, x2, y2.
+RegionRecord Box(int x1, int y1, int x2, int y2, std::string url = "u.htm") {
+  return test::Rect(y1 * 15, x1 * 15, (y2 - y1) * 15, (x2 - x1) * 15, std::move(url));
+}
+
+struct OrderCase {
+  const char* name;
+  std::vector<RegionRecord> regions;
+  std::vector<int> order;
+};
+
+class OverlayOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(OverlayOrderTest, BackRegionsFirstOtherwiseStoreOrder) {
+  RegionStore store;
+  for (const RegionRecord& r : GetParam().regions) AppendRegion(store, r);
+  EXPECT_EQ(OverlayOrder(store, PixelSize{100, 100}), GetParam().order);
+}
+
+RegionRecord NoShape() {
+  RegionRecord r = Box(0, 0, 50, 50);
+  r.kind = 7;
+  return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverlayOrderTest,
+    ::testing::Values(
+        OrderCase{"apart", {Box(0, 0, 9, 9), Box(20, 0, 29, 9), Box(40, 0, 49, 9)}, {1, 2, 3}},
+        // Edges are inside: a shared border column is a shared pixel, the next column is not.
+        OrderCase{"sharing_a_border", {Box(0, 0, 10, 10), Box(10, 0, 20, 10)}, {2, 1}},
+        OrderCase{"side_by_side", {Box(0, 0, 10, 10), Box(11, 0, 20, 10)}, {1, 2}},
+        OrderCase{"first_over_last_only", {Box(0, 0, 30, 30), Box(50, 50, 60, 60), Box(20, 20, 40, 40)}, {2, 3, 1}},
+        OrderCase{"chain", {Box(0, 0, 20, 20), Box(15, 0, 40, 20), Box(35, 0, 60, 20)}, {3, 2, 1}},
+        // 3 waits for 4; 2 is free and goes first, 1 waits for 3.
+        OrderCase{"stable_among_the_free",
+                  {Box(0, 0, 10, 10), Box(50, 50, 60, 60), Box(5, 5, 20, 20), Box(15, 15, 30, 30)},
+                  {2, 4, 3, 1}},
+        OrderCase{"overlap_outside_the_image_only", {Box(90, 90, 150, 150), Box(120, 120, 160, 160)}, {1, 2}},
+        OrderCase{"dead_areas_count", {Box(0, 0, 20, 20, ""), Box(10, 10, 30, 30)}, {2, 1}},
+        OrderCase{"zero_width_takes_no_pixel", {Box(5, 0, 5, 20), Box(0, 0, 10, 10)}, {1, 2}},
+        OrderCase{"kind_without_shape_left_out", {NoShape(), Box(0, 0, 10, 10)}, {2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SvgOverlay, ClassNameKeepsOnlyLettersDigitsUnderscoreAndHyphen) {
+  struct Case {
+    const char* map;
+    const char* cls;
+  };
+  const Case cases[] = {
+      {"shop", "zm-shop"},          {"A-Z_09", "zm-A-Z_09"},   {"", "zm-"},
+      {"my map", "zm-my_map"},      {"a.b#c", "zm-a_b_c"},     {"x<y>\"", "zm-x_y__"},
+      {"Caf\xC3\xA9", "zm-Caf_"},   {"\xE4\xB8\xAD!", "zm-__"}, {"\xF0\x9F\x98\x80", "zm-_"},
+      {"\x80x", "zm-_x"},  // a stray continuation byte is a character of its own
+  };
+  for (const Case& c : cases) EXPECT_EQ(OverlayClassName(c.map), c.cls) << c.map;
+}
+
+// The pixels an outline's nonzero fill covers, by pixel centre, row by row.
+using Rows = std::vector<std::vector<std::pair<std::int64_t, std::int64_t>>>;
+
+Rows FillOf(const std::string& d, int width, int height) {
+  struct Vertical {
+    std::int64_t x, y0, y1;  // y0 != y1, in path order
+  };
+  std::vector<Vertical> sides;
+  std::int64_t x = 0, y = 0, sx = 0, sy = 0;
+  std::istringstream in(d);
+  char op;
+  while (in >> op) {
+    std::int64_t a = 0, b = 0;
+    if (op == 'M') {
+      in >> a >> b;
+      x = sx = a, y = sy = b;
+    } else if (op == 'H') {
+      in >> a;
+      x = a;
+    } else if (op == 'V') {
+      in >> b;
+      sides.push_back({x, y, b});
+      y = b;
+    } else if (op == 'Z') {
+      if (y != sy) sides.push_back({x, y, sy});
+      EXPECT_EQ(x, sx) << "an outline ends off its start: " << d;
+      x = sx, y = sy;
+    } else {
+      ADD_FAILURE() << "unexpected command " << op << " in " << d;
+      return {};
+    }
+  }
+  Rows rows(height);
+  for (int row = 0; row < height; ++row) {
+    for (int col = 0; col < width; ++col) {
+      int winding = 0;
+      for (const Vertical& s : sides) {
+        if (s.x <= col) continue;
+        if (std::min(s.y0, s.y1) <= row && row < std::max(s.y0, s.y1)) winding += s.y1 > s.y0 ? 1 : -1;
+      }
+      EXPECT_TRUE(winding == 0 || winding == 1) << "winding " << winding << " at " << col << "," << row;
+      if (winding == 0) continue;
+      if (!rows[row].empty() && rows[row].back().second + 1 == col) {
+        rows[row].back().second = col;
+      } else {
+        rows[row].push_back({col, col});
+      }
+    }
+  }
+  return rows;
+}
+
+Rows PixelsOf(const RegionRecord& r, int width, int height) {
+  PixelShape shape(r);
+  Rows rows(height);
+  for (int y = 0; y < height; ++y) {
+    std::vector<PixelSpan> spans;
+    shape.Row(y, spans);
+    for (PixelSpan s : spans) {
+      s.a = std::max<std::int64_t>(s.a, 0), s.b = std::min<std::int64_t>(s.b, width - 1);
+      if (s.a <= s.b) rows[y].push_back({s.a, s.b});
+    }
+  }
+  return rows;
+}
+
+TEST(SvgOverlay, OutlinesCoverExactlyTheHitPixels) {
+  struct Case {
+    const char* name;
+    RegionRecord region;
+    std::string path;
+  };
+  const Case cases[] = {
+      // Radius 1: the centre and its four neighbours.
+      {"plus", test::Circle(5 * 15 - 15, 5 * 15 - 15, 30, 30, "c.htm"), "M5 4H6V5H7V6H6V7H5V6H4V5H5Z"},
+      {"clipped_at_the_image", test::Circle(-15 * 15, -15 * 15, 30 * 15, 30 * 15, "c.htm"), ""},
+      {"outside", test::Circle(200 * 15, 200 * 15, 150, 150, "c.htm"), ""},
+      {"zero_radius", test::Circle(150, 150, 0, 0, "c.htm"), ""},
+      // Two pixels touching at a corner: two outlines.
+      {"corner_touch", test::Polygon({{0, 0}, {15, 15}, {30, 0}, {15, 15}, {0, 30}, {15, 15}}, {0, 0}, "p.htm"), ""},
+  };
+  for (const Case& c : cases) {
+    const std::string d = PixelOutlinePath(c.region, PixelSize{40, 30});
+    if (!c.path.empty()) {
+      EXPECT_EQ(d, c.path) << c.name;
+    }
+    EXPECT_EQ(FillOf(d, 40, 30), PixelsOf(c.region, 40, 30)) << c.name << ": " << d;
+  }
+  // Random polygons, self-intersecting ones among them (their even-odd holes
+  // must run the other way), and circles partly outside the image.
+  std::mt19937 rng(15);
+  auto uni = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+  for (int k = 0; k < 150; ++k) {
+    RegionRecord r;
+    if (k % 3 == 0) {
+      r = test::Circle(uni(-10, 40) * 15, uni(-10, 50) * 15, 0, 0, "c.htm");
+      r.width = r.height = static_cast<std::int16_t>(uni(1, 25) * 15 + uni(-7, 7));
+    } else {
+      r.kind = kKindPolygon;
+      const int n = uni(3, 9);
+      for (int v = 0; v < n; ++v)
+        r.vertices[v] = {static_cast<std::int16_t>(uni(-5, 45) * 15), static_cast<std::int16_t>(uni(-5, 35) * 15)};
+      r.vertices[n] = r.vertices[n - 1];
+      r.last_vertex = static_cast<std::int16_t>(n);
+    }
+    const std::string d = PixelOutlinePath(r, PixelSize{40, 30});
+    ASSERT_EQ(FillOf(d, 40, 30), PixelsOf(r, 40, 30)) << "case " << k << ": " << d;
+  }
+}
+
+TEST(SvgOverlay, RegionMarkup) {
+  struct Case {
+    const char* name;
+    RegionRecord region;
+    std::string line;
+  };
+  RegionRecord dead = Box(1, 2, 3, 4, " \t");
+  dead.alt = "never written";
+  dead.title = "nor this";
+  dead.target = "_blank";
+  RegionRecord marked = Box(0, 0, 9, 9, " q.htm?a=1&b=\"2\" ");
+  marked.target = "_top<";
+  marked.alt = "Fish & <Chips>";
+  marked.title = "\"quoted\" & <b>";
+  RegionRecord derived = test::Circle(150, 150, 30, 30, "contact-us.htm");
+  derived.alt = " ";
+  derived.title = "\t";
+  const Case cases[] = {
+      {"dead_area", dead, R"(<a><rect x="1" y="2" width="3" height="3"/></a>)"},
+      {"escaped", marked,
+       R"(<a href="q.htm?a=1&amp;b=&quot;2&quot;" target="_top&lt;" aria-label="Fish &amp; &lt;Chips&gt;">)"
+       R"(<title>&quot;quoted&quot; &amp; &lt;b&gt;</title><rect x="0" y="0" width="10" height="10"/></a>)"},
+      {"derived_alt_blank_title", derived, R"(<a href="contact-us.htm" aria-label="Contact us"><path d="M11 10H12V11H13V12H12V13H11V12H10V11H11Z"/></a>)"},
+      {"zero_width", Box(5, 5, 5, 9), R"(<a href="u.htm" aria-label="U"><path d=""/></a>)"},
+  };
+  for (const Case& c : cases) {
+    RegionStore store;
+    AppendRegion(store, c.region);
+    ImagemapProperties p;
+    p.map_name = "m";
+    const std::string out = WriteSvgOverlay(store, p, "i.gif", PixelSize{50, 50});
+    EXPECT_NE(out.find("\n" + c.line + "\n"), std::string::npos) << c.name << "\n" << out;
+  }
+}
+
+TEST(SvgOverlay, LegacyAttributesStyleTheSpanNeverTheImage) {
+  ImagemapProperties p;
+  p.map_name = "a b";
+  p.img_alt_description = "A \"view\"";
+  p.img_border_width = "2";
+  p.img_vert_space = "3";
+  p.img_alignment = "Middle";
+  const std::string out = WriteSvgOverlay(RegionStore(), p, " my pic.png", PixelSize{30, 20});
+  EXPECT_EQ(out,
+            "<span class=\"zm-a_b\" style=\"position: relative; display: inline-block; max-width: 100%; border: 2px "
+            "solid; margin: 3px 0px; vertical-align: middle\">\n"
+            "<img src=\"my%20pic.png\" alt=\"A &quot;view&quot;\" width=\"30\" height=\"20\" style=\"display: block; "
+            "max-width: 100%; height: auto\">\n"
+            "<svg viewBox=\"0 0 30 20\" style=\"position: absolute; left: 0; top: 0; width: 100%; height: 100%\" "
+            "aria-hidden=\"false\">\n"
+            "<style>.zm-a_b a>*{fill:transparent;pointer-events:fill}.zm-a_b a:hover>*,.zm-a_b "
+            "a:focus-visible>*{fill:rgb(255 255 0/.3);stroke:#000;stroke-width:2px;vector-effect:non-scaling-stroke}"
+            "</style>\n"
+            "</svg>\n</span>\n");
+}
+
+}  // namespace
+}  // namespace zm

@@ -20,6 +20,7 @@
 #include "core/compile/map_writer.h"
 #include "core/document/project_file.h"
 #include "core/frame/units.h"
+#include "core/import/import_command.h"
 
 namespace zm::app {
 
@@ -33,6 +34,16 @@ class DocumentWiring::View : public zm::DocumentViewPort {
     w_.new_image_ready_ = false;
     w_.loader_->LoadNewImage();
     return w_.new_image_ready_;
+  }
+  bool LoadNewImageFrom(const std::string& folder, const std::string& file_name) override {
+    w_.new_image_ready_ = false;
+    w_.loader_->LoadNewImageFrom(folder, file_name);
+    return w_.new_image_ready_;
+  }
+  std::optional<std::pair<int, int>> LoadedImagePixels() override {
+    const CanvasModel& model = w_.window_.canvasModel();
+    if (model.canvas_width() <= 0 || model.canvas_height() <= 0) return std::nullopt;
+    return std::make_pair(model.canvas_width() / kTwipsPerPixel, model.canvas_height() / kTwipsPerPixel);
   }
   bool LoadChosenImage(const std::string& path) override {
     w_.new_image_ready_ = false;
@@ -192,6 +203,15 @@ bool DocumentWiring::GestureActive() const {
 bool DocumentWiring::CommandsMayRun() const {
   // Nothing half built is ever saved or replaced.
   return window_.mainToolbar()->isEnabled() && !GestureActive();
+}
+
+void DocumentWiring::ImportImageMap() {
+  if (!CommandsMayRun()) return;
+  // The imported map replaces the document, as Create does.
+  window_.canvasModel().LeavePointMode();
+  zm::ImportCommand command(window_.document(), window_.settings(), window_.prompts(), *compile_, *commands_, *view_);
+  command.Run();
+  CloseWhatWasClosedDuringALoad();
 }
 
 void DocumentWiring::RunMainButton(int index) {

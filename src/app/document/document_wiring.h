@@ -42,6 +42,9 @@ class DocumentWiring : public QObject {
   // Runs a Toolbar1 button (1..7) unless the toolbar is disabled (a polygon
   // is being entered) or a drag is under way.
   void RunMainButton(int index);
+  // File > Import Image Map: an existing imagemap becomes a new document,
+  // under the same conditions as the buttons.
+  void ImportImageMap();
   // True while the document commands may run: Toolbar1 enabled (no polygon
   // being entered) and no drag under way.
   bool CommandsMayRun() const;

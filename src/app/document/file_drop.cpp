@@ -9,6 +9,7 @@
 
 #include "app/document/document_wiring.h"
 #include "app/frame/main_window.h"
+#include "core/document/any_project.h"
 
 namespace zm::app {
 
@@ -33,7 +34,8 @@ QString FileDrop::DroppedFile(const QMimeData* data) {
 bool FileDrop::Drop(const QString& path) {
   if (path.isEmpty() || !documents_.CommandsMayRun()) return false;
   const std::string p = path.toStdString();
-  if (QFileInfo(path).suffix().compare(QLatin1String("zon"), Qt::CaseInsensitive) == 0)
+  // A .zon, or a JSON project ("shop.zon.json"); anything else is taken for an image.
+  if (QFileInfo(path).suffix().compare(QLatin1String("zon"), Qt::CaseInsensitive) == 0 || zm::IsJsonProjectName(p))
     documents_.commands().OpenPathCommand(p);
   else
     documents_.commands().CreateWithImage(p);

@@ -62,6 +62,8 @@ MainMenu BuildMainMenu(QMainWindow& window) {
   m.open = Item(m.file, "actionOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
   m.recent = m.file->addMenu(QStringLiteral("Open &Recent"));
   m.recent->setObjectName(QStringLiteral("menuOpenRecent"));
+  m.import_map = Item(m.file, "actionImportImageMap", QStringLiteral("&Import Image Map..."),
+                      QKeySequence(Qt::CTRL | Qt::Key_I));
   m.file->addSeparator();
   m.save = Item(m.file, "actionSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
   m.save_as = Item(m.file, "actionSaveAs", QStringLiteral("Save &As..."),

@@ -20,6 +20,7 @@ struct MainMenu {
 
   QAction* create = nullptr;
   QAction* open = nullptr;
+  QAction* import_map = nullptr;
   QAction* save = nullptr;
   QAction* save_as = nullptr;
   QAction* compile = nullptr;

@@ -76,6 +76,7 @@ void MenuWiring::ConnectFile() {
     const int i = index;
     connect(action, &QAction::triggered, this, [this, i] { Run([&] { documents_.RunMainButton(i); }); });
   }
+  connect(m.import_map, &QAction::triggered, this, [this] { Run([&] { documents_.ImportImageMap(); }); });
   connect(m.save, &QAction::triggered, this, [this] {
     if (!documents_.CommandsMayRun()) return;
     Run([&] { documents_.commands().SaveToProjectFile(); });
@@ -144,6 +145,7 @@ void MenuWiring::UpdateStates() {
   m.create->setEnabled(commands);
   m.open->setEnabled(commands);
   m.recent->setEnabled(commands);
+  m.import_map->setEnabled(commands);
   m.save->setEnabled(commands && image);
   m.save_as->setEnabled(commands && image);
   m.compile->setEnabled(commands && image);

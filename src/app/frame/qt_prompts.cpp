@@ -1,14 +1,19 @@
 #include "app/frame/qt_prompts.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QtGlobal>
 
 #include "app/frame/dialog_registry.h"
+#include "app/import/choice_dialog.h"
+#include "app/import/report_window.h"
 #include "app/links/link_dialogs.h"
 #include "app/links/region_text_dialog.h"
 
@@ -19,6 +24,58 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QStringList SplitBars(const std::string& filter) {
   return Q(filter).split(QLatin1Char('|'));
+}
+
+// The extension filter `index` (0-based) gives a bare name.
+QString FilterExtension(const FileDialogRequest& request, int index) {
+  if (index >= 0 && index < static_cast<int>(request.filter_exts.size()) && !request.filter_exts[index].empty())
+    return Q(request.filter_exts[index]);
+  return Q(request.default_ext);
+}
+
+// `name` without the filters' extensions at its end ("shop.zon.json",
+// and "shop.zon.zon" as the dialog makes it when it swaps only the last
+// part, both give "shop"); `name` itself when it ends in none.
+QString WithoutFilterExtensions(QString name, const FileDialogRequest& request) {
+  QStringList known;
+  for (const std::string& e : request.filter_exts) {
+    if (e.empty()) continue;
+    known << Q(e);
+    known << Q(e).section(QLatin1Char('.'), -1);  // the part the dialog swaps
+  }
+  // Longest first, so "zon.json" goes before "json".
+  std::sort(known.begin(), known.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+  for (bool stripped = true; stripped;) {
+    stripped = false;
+    for (const QString& e : known) {
+      const QString tail = QLatin1Char('.') + e;
+      if (name.size() > tail.size() && name.endsWith(tail, Qt::CaseInsensitive)) {
+        name.chop(tail.size());
+        stripped = true;
+        break;
+      }
+    }
+  }
+  return name;
+}
+
+// A save dialog whose filters give different extensions: choosing a filter
+// changes the extension added to a bare name, and the one of the name
+// shown, whole ("shop.zon" becomes "shop.zon.json" and back).
+void FollowFilterExtensions(QFileDialog& dialog, const QStringList& filters, const FileDialogRequest& request) {
+  const QString first = FilterExtension(request, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+  if (!first.isEmpty()) dialog.setDefaultSuffix(first);
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters, request](const QString& filter) {
+    const QString ext = FilterExtension(request, static_cast<int>(filters.indexOf(filter)));
+    if (ext.isEmpty()) return;
+    dialog.setDefaultSuffix(ext);
+    // The name box of Qt's own dialog; a desktop's dialog keeps its own ways.
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!edit) return;
+    const QString name = edit->text();
+    const QString base = WithoutFilterExtensions(name, request);
+    if (base != name) edit->setText(base + QLatin1Char('.') + ext);
+  });
 }
 
 }  // namespace
@@ -56,6 +113,11 @@ QtPrompts::QtPrompts(QWidget* parent) : parent_(parent) {
   if (!HasDialog("frmAddURL") || !HasDialog("frmRightClickInfo")) RegisterLinkDialogs();
   // And the Region Text dialog that may follow the URL ([Accessibility] Ask Region Text).
   if (!HasDialog("frmRegionText")) RegisterRegionTextDialog();
+}
+
+QtPrompts::~QtPrompts() {
+  // A window of its own (no parent) would outlive the prompter.
+  if (report_ && !report_->parent()) delete report_.data();
 }
 
 MessageAnswer QtPrompts::Message(const MessageRequest& request) {
@@ -116,6 +178,7 @@ std::optional<FileDialogResult> QtPrompts::FileDialog(const FileDialogRequest& r
   }
   if (!request.init_dir.empty()) dialog.setDirectory(Q(request.init_dir));
   if (!request.default_ext.empty()) dialog.setDefaultSuffix(Q(request.default_ext));
+  if (save && !request.filter_exts.empty() && !filters.isEmpty()) FollowFilterExtensions(dialog, filters, request);
   if (!request.file_name.empty()) dialog.selectFile(Q(request.file_name));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
@@ -148,6 +211,15 @@ void QtPrompts::RunDialog(DialogModel& model) {
     // treats as not confirmed.
     qWarning("No dialog registered for %s", std::string(model.Name()).c_str());
   }
+}
+
+std::optional<int> QtPrompts::Choose(const ChoiceRequest& request) {
+  return RunChoiceDialog(request, parent_);
+}
+
+void QtPrompts::ShowReport(const ReportRequest& request) {
+  if (!report_) report_ = new ReportWindow(parent_);
+  report_->Show(request);
 }
 
 }  // namespace zm::app

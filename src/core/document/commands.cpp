@@ -8,7 +8,9 @@
 namespace zm {
 namespace {
 
-constexpr const char* kZonFilter = "Zonemark Files (*.zon)|*.zon";
+// A name ending ".json" is written as a JSON project, any other as a .zon.
+constexpr const char* kZonFilter =
+    "Zonemark Files (*.zon)|*.zon|Zonemark JSON Project (*.zon.json)|*.zon.json";
 
 }  // namespace
 
@@ -53,6 +55,10 @@ void DocumentCommands::DocumentReplaced() {
   if (history_) history_->Reset();
 }
 
+void DocumentCommands::DocumentFilled() {
+  if (history_) history_->ResetUnsaved();
+}
+
 std::optional<MessageAnswer> DocumentCommands::OfferSave() {
   if (!doc_.image_dirty) return std::nullopt;
   auto answer = prompts_.Message(MakeMessage("Changes not saved...", "Do you want to save changes?", MessageIcon::Question,
@@ -72,8 +78,10 @@ bool DocumentCommands::SaveCommand() {
   request.kind = FileDialogRequest::Kind::Save;
   request.title = "Save Zonemark File";
   request.filter = kZonFilter;
-  request.filter_index = 1;
+  // A JSON project is saved again as one unless another filter is chosen.
+  request.filter_index = IsJsonProjectName(doc_.project_file_name) ? 2 : 1;
   request.default_ext = "zon";
+  request.filter_exts = {"zon", "zon.json"};
   request.init_dir = settings_.default_zon_path;
   request.file_name = doc_.project_file_name;
   request.flags = kFlagHideReadOnly | kFlagOverwritePrompt;

@@ -145,6 +145,9 @@ class DocumentCommands {
   // Empties the document and the canvas (script_path survives: it is not
   // part of the document).
   void ClearDocument();
+  // Another command (Import) has filled the cleared document: the history
+  // starts from it, with nothing saved yet.
+  void DocumentFilled();
 
   // The history that Create, Open and Save keep up to date (none: not kept).
   void set_history(DocumentHistory* history) { history_ = history; }

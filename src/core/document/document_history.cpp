@@ -167,8 +167,14 @@ void DocumentHistory::Reset() {
   current_ = DocumentValues::Capture(doc_);
   saved_ = current_;
   saved_image_ = doc_.image_path;
+  nothing_saved_ = false;
   compiled_ = current_;
   Notify();
+}
+
+void DocumentHistory::ResetUnsaved() {
+  Reset();
+  nothing_saved_ = true;
 }
 
 bool DocumentHistory::Commit(std::string label, int touched, MergeKey merge, int touched_before) {
@@ -204,6 +210,7 @@ bool DocumentHistory::Commit(std::string label, int touched, MergeKey merge, int
 void DocumentHistory::MarkSaved() {
   saved_ = DocumentValues::Capture(doc_, &current_);
   saved_image_ = doc_.image_path;
+  nothing_saved_ = false;
 }
 
 void DocumentHistory::MarkCompiled() { compiled_ = DocumentValues::Capture(doc_, &current_); }
@@ -242,7 +249,7 @@ bool DocumentHistory::Redo(int* select) {
 }
 
 void DocumentHistory::ApplyFlags() {
-  doc_.image_dirty = !(current_.SameFileContent(saved_) && doc_.image_path == saved_image_);
+  doc_.image_dirty = nothing_saved_ || !(current_.SameFileContent(saved_) && doc_.image_path == saved_image_);
   doc_.not_compiled = !current_.SameMapContent(compiled_);
 }
 

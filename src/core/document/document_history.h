@@ -108,6 +108,9 @@ class DocumentHistory {
   // the saved state and the compiled state (a created or opened document
   // counts as saved and compiled).
   void Reset();
+  // Reset for a document that has no file yet (an imported one): no state
+  // counts as saved until the next save.
+  void ResetUnsaved();
 
   // After a completed change of values: pushes a step named `label`
   // ("Move Region") when the values differ from the last state; folds it
@@ -163,6 +166,7 @@ class DocumentHistory {
   DocumentValues current_;
   DocumentValues saved_;
   std::string saved_image_;
+  bool nothing_saved_ = false;
   DocumentValues compiled_;
 };
 

@@ -49,6 +49,10 @@ struct FileDialogRequest {
   std::string file_name;
   std::string default_ext;
   unsigned flags = 0;
+  // The extension each filter gives a name typed without one, by position
+  // (a save dialog follows the filter chosen, also in the name shown).
+  // Empty: default_ext whatever the filter.
+  std::vector<std::string> filter_exts;
 };
 
 struct FileDialogResult {

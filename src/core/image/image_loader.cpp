@@ -86,14 +86,16 @@ ImageLoader::ImageLoader(Document& doc, const Settings& settings, Prompts& promp
                          ImageLoadHooks hooks)
     : doc_(doc), settings_(settings), prompts_(prompts), kit_(kit), wait_(wait), hooks_(std::move(hooks)) {}
 
-void ImageLoader::LoadNewImage() {
+void ImageLoader::LoadNewImage() { LoadNewImageFrom(settings_.default_HTML_path, ""); }
+
+void ImageLoader::LoadNewImageFrom(const std::string& folder, const std::string& file_name) {
   FileDialogRequest request;
   request.kind = FileDialogRequest::Kind::Open;
   request.title = "Load new image";
   request.filter = kLoadImageFilter;
   request.filter_index = 1;
-  request.init_dir = settings_.default_HTML_path;
-  request.file_name = "";
+  request.init_dir = folder;
+  request.file_name = file_name;
   request.flags = kFlagHideReadOnly | kFlagFileMustExist;
   auto chosen = prompts_.FileDialog(request);
   if (!chosen) return;

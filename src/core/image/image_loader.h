@@ -66,6 +66,8 @@ class ImageLoader {
   // Asks for an image and, on success, replaces the document by an empty
   // imagemap over it; on failure reports it and keeps everything.
   void LoadNewImage();
+  // The same dialog starting in `folder` with `file_name` proposed (Import).
+  void LoadNewImageFrom(const std::string& folder, const std::string& file_name);
   // The same with `path` taken as if chosen in the open dialog (an image
   // dropped on the window).
   void LoadChosenImage(const std::string& path);

@@ -150,6 +150,8 @@ void ImportCommand::ImportFile(const std::string& path) {
   commands_.ShowRegions();
   view_.ShowDocument(true);
   view_.ResetTool(1, true);
+  // Undo goes no further back than the imported document, which is not saved yet.
+  commands_.DocumentFilled();
 
   ReportRequest report;
   report.title = kImportTitle;

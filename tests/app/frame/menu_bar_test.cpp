@@ -75,6 +75,7 @@ void MenuBarTest::itemsShowTheirKeys_data() {
   };
   row("menuFile", "actionCreate", "Create...", QKeySequence(Qt::CTRL | Qt::Key_N));
   row("menuFile", "actionOpen", "Open...", QKeySequence(Qt::CTRL | Qt::Key_O));
+  row("menuFile", "actionImportImageMap", "Import Image Map...", QKeySequence(Qt::CTRL | Qt::Key_I));
   row("menuFile", "actionSave", "Save", QKeySequence(Qt::CTRL | Qt::Key_S));
   row("menuFile", "actionSaveAs", "Save As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   row("menuFile", "actionCompile", "Compile...", QKeySequence());
@@ -132,7 +133,7 @@ void MenuBarTest::editMenuStartsWithTheUndoHistorysActions() {
 void MenuBarTest::itemsFollowTheToolbars_data() {
   QTest::addColumn<QString>("state");
   QTest::addColumn<QStringList>("enabled");
-  const QStringList all_file = {"actionCreate", "actionOpen", "actionExit", "actionHelpContents", "actionTutorial",
+  const QStringList all_file = {"actionCreate", "actionOpen", "actionImportImageMap", "actionExit", "actionHelpContents", "actionTutorial",
                                 "actionAbout"};
   QTest::newRow("no image") << "none" << all_file;
   QTest::newRow("image, nothing selected")
@@ -173,7 +174,7 @@ void MenuBarTest::itemsFollowTheToolbars() {
     model.CanvasPointerMoved(zm::kButtonLeft, 0, 125 * 15, 35 * 15);
     QVERIFY(model.GestureActive());
   }
-  const char* const items[] = {"actionCreate", "actionOpen", "actionSave", "actionSaveAs", "actionCompile",
+  const char* const items[] = {"actionCreate", "actionOpen", "actionImportImageMap", "actionSave", "actionSaveAs", "actionCompile",
                                "actionExit", "actionDeleteRegion", "actionBringToFront", "actionSendToBack",
                                "actionRegionProperties", "actionSelectNextRegion", "actionSelectPreviousRegion",
                                "actionHelpContents", "actionTutorial", "actionAbout"};
@@ -344,6 +345,22 @@ void MenuBarTest::aDroppedProjectOpens() {
   QVERIFY(ed_->doc().store.count() > 0);
   QCOMPARE(ed_->menus->recent().paths().front(), project.toStdString());
   QVERIFY(prompts_.Trail().empty());
+
+  // A JSON project opens as one too, unchanged on disk.
+  // (over the picture at hand)
+  const QString json = zm::test::CopyFixture(*folder_, "projects/shop.zon.json");
+  QFile before(json);
+  QVERIFY(before.open(QIODevice::ReadWrite));
+  const QByteArray bytes = before.readAll().replace("\"shop.gif\"", "\"map.gif\"");
+  QVERIFY(before.resize(0));
+  QCOMPARE(before.write(bytes), bytes.size());
+  before.close();
+  Drop(json);
+  QTRY_COMPARE(ed_->window->windowTitle(), QStringLiteral("Zonemark - shop.zon.json"));
+  QCOMPARE(ed_->doc().props.map_name, std::string("shop"));
+  QFile after(json);
+  QVERIFY(after.open(QIODevice::ReadOnly));
+  QCOMPARE(after.readAll(), bytes);
 }
 
 void MenuBarTest::aDroppedImageRunsCreate() {

@@ -1,6 +1,8 @@
 // QtPrompts: filter strings, filter index in and out, message box buttons
 // and Esc, and the dialog registry.
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -135,6 +137,53 @@ class QtPromptsTest : public QObject {
     QCOMPARE(result->filter_index, 2);
     QCOMPARE(QString::fromStdString(result->file_title), QStringLiteral("photo.gif"));
     QCOMPARE(QString::fromStdString(result->file_name), dir.filePath("photo.gif"));
+  }
+
+  // Save As of a project: the filter chosen gives a bare name its
+  // extension and swaps the whole extension of the name shown; a name with
+  // an extension of its own keeps it.
+  void saveDialogFollowsTheFilterExtension_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("moves");  // D: the next filter, U: the one before
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("zon to json") << "shop.zon" << "D" << "shop.zon.json" << "shop.zon.json";
+    QTest::newRow("and back") << "shop.zon" << "DU" << "shop.zon" << "shop.zon";
+    QTest::newRow("bare name, json") << "plain" << "D" << "plain" << "plain.zon.json";
+    QTest::newRow("bare name, zon") << "plain" << "" << "plain" << "plain.zon";
+    QTest::newRow("json name, zon filter") << "x.zon.json" << "" << "x.zon.json" << "x.zon.json";
+    QTest::newRow("short json name") << "x.json" << "" << "x.json" << "x.json";
+    QTest::newRow("other extension") << "notes.txt" << "D" << "notes.zon.json" << "notes.zon.json";
+  }
+  void saveDialogFollowsTheFilterExtension() {
+    QFETCH(QString, typed);
+    QFETCH(QString, moves);
+    QFETCH(QString, shown);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    QtPrompts prompts;
+    FileDialogRequest r;
+    r.kind = FileDialogRequest::Kind::Save;
+    r.title = "Save Zonemark File";
+    r.filter = "Zonemark Files (*.zon)|*.zon|Zonemark JSON Project (*.zon.json)|*.zon.json";
+    r.default_ext = "zon";
+    r.filter_exts = {"zon", "zon.json"};
+    r.init_dir = dir.path().toStdString();
+    QString seen;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+      auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* combo = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      if (!edit || !combo) return static_cast<QDialog*>(d)->reject();
+      edit->setText(typed);
+      for (QChar m : moves) QTest::keyClick(combo, m == QLatin1Char('D') ? Qt::Key_Down : Qt::Key_Up);
+      seen = edit->text();
+      static_cast<QDialog*>(d)->accept();
+    });
+    auto result = prompts.FileDialog(r);
+    QVERIFY(result.has_value());
+    QCOMPARE(seen, shown);
+    QCOMPARE(QString::fromStdString(result->file_name), dir.filePath(chosen));
+    QCOMPARE(result->filter_index, moves.endsWith(QLatin1Char('D')) ? 2 : 1);
   }
 
   void cancelledFileDialogIsNullopt() {

@@ -190,14 +190,27 @@ TEST_F(CommandsTest, SaveUsesTheDialogAndSetsTheCaption) {
   ASSERT_EQ(prompts_.Trail(), (Trail{"save:Save Zonemark File"}));
   const auto& f = prompts_.log()[0].file;
   EXPECT_EQ(f.file_name, "old.zon");
-  EXPECT_EQ(f.filter, "Zonemark Files (*.zon)|*.zon");
+  EXPECT_EQ(f.filter, "Zonemark Files (*.zon)|*.zon|Zonemark JSON Project (*.zon.json)|*.zon.json");
+  EXPECT_EQ(f.filter_index, 1);
   EXPECT_EQ(f.default_ext, "zon");
+  EXPECT_EQ(f.filter_exts, (std::vector<std::string>{"zon", "zon.json"}));
   EXPECT_EQ(f.init_dir, "/zon");
   EXPECT_EQ(f.flags, unsigned(kFlagHideReadOnly | kFlagOverwritePrompt));
   EXPECT_EQ(files_.written, (std::vector<std::string>{"/zon/new.zon"}));
   EXPECT_EQ(doc_.project_file_name, "new.zon");
   EXPECT_EQ(view_.caption, "Zonemark - new.zon");
   EXPECT_FALSE(doc_.image_dirty);
+}
+
+// A JSON project's Save As starts on its own filter; the name decides the
+// kind written either way.
+TEST_F(CommandsTest, SaveAsOfAJsonProjectStartsOnTheJsonFilter) {
+  doc_.project_file_name = "shop.zon.json";
+  prompts_.AnswerFile("/zon/shop.zon.json", 2);
+  EXPECT_TRUE(commands_.SaveCommand());
+  EXPECT_EQ(prompts_.log()[0].file.filter_index, 2);
+  EXPECT_EQ(files_.written, (std::vector<std::string>{"/zon/shop.zon.json"}));
+  EXPECT_EQ(view_.caption, "Zonemark - shop.zon.json");
 }
 
 TEST_F(CommandsTest, SaveWithoutImageDoesNothing) {
@@ -290,7 +303,9 @@ TEST_F(CommandsTest, OpenQuestionOrder) {
   const auto& f = prompts_.log().back().file;
   EXPECT_EQ(f.file_name, "");
   EXPECT_EQ(f.flags, unsigned(kFlagHideReadOnly));
-  EXPECT_EQ(f.filter, "Zonemark Files (*.zon)|*.zon");
+  EXPECT_EQ(f.filter, "Zonemark Files (*.zon)|*.zon|Zonemark JSON Project (*.zon.json)|*.zon.json");
+  EXPECT_EQ(f.filter_index, 1);
+  EXPECT_TRUE(f.filter_exts.empty());
 }
 
 TEST_F(CommandsTest, OpenRebuildsEveryRegion) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/compile/compile_dialogs.h"
+#include "core/document/document_history.h"
 #include "core/frame/temp_folder.h"
 #include "support/scripted_prompts.h"
 
@@ -220,6 +221,41 @@ TEST(ScaleRegions, DropsARegionThatWouldLeaveTheBoxRange) {
   EXPECT_EQ(store.region(1).width, 200);
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(NoteLine(notes[0]), "skipped: region 1: scaled beyond the largest image a project can hold");
+}
+
+// Undo reaches back to the imported document and no further; taking an edit
+// back leaves it unsaved, as it has never been written. A cancelled import
+// keeps the steps of the document in hand.
+TEST_F(ImportCommandTest, UndoStartsFromTheImportedDocumentWhichStaysUnsaved) {
+  DocumentHistory history(doc_);
+  commands_.set_history(&history);
+  history.Reset();
+  doc_.store.region(1).url = "edited.htm";
+  ASSERT_TRUE(history.Commit("Edit", 1));
+  doc_.image_dirty = true;
+
+  prompts_.AnswerMessage(MessageAnswer::No);  // save the edited document?
+  prompts_.AnswerFile(page_);
+  prompts_.AnswerChoice(std::nullopt);
+  import_.Run();
+  EXPECT_TRUE(history.CanUndo());
+
+  prompts_ = ScriptedPrompts();
+  prompts_.AnswerMessage(MessageAnswer::No);
+  prompts_.AnswerFile(page_);
+  prompts_.AnswerChoice(1);
+  import_.Run();
+  ASSERT_EQ(doc_.store.count(), 3);
+  EXPECT_FALSE(history.CanUndo());
+  doc_.store.region(1).url = "other.htm";
+  ASSERT_TRUE(history.Commit("Edit", 1));
+  int select = 0;
+  ASSERT_TRUE(history.Undo(&select));
+  history.ApplyFlags();
+  EXPECT_EQ(doc_.store.region(1).url, "products.htm");
+  EXPECT_TRUE(doc_.image_dirty);
+  EXPECT_FALSE(doc_.not_compiled);
+  EXPECT_FALSE(history.CanUndo());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/compile/client_writer.h"
+#include "core/compile/html5_writer.h"
 #include "core/compile/map_writer.h"
 #include "core/document/project_file.h"
 #include "core/import/importer.h"
@@ -18,16 +19,23 @@ struct Format {
   ImportFormat from;
   bool negatives;  // the format keeps a coordinate's minus sign
   std::function<std::string(const Document&)> compile;
+  // HTML5: the image's legacy attributes become CSS, which an import does
+  // not read back, and every area carries its alt and title texts.
+  bool html5 = false;
 };
 
 std::string Client(const Document& d) { return WriteClientSide(d.store, d.props, LocalFileName(d.image_path)).text; }
+// The image's size is stated by the HTML5 text, not kept in the document.
+std::string Html5(const Document& d) {
+  return WriteHtml5(d.store, d.props, LocalFileName(d.image_path), PixelSize{800, 700});
+}
 std::string Map(const Document& d, MapFormat f) { return WriteMapFile(d.store, d.props, f).text; }
 
 class PixelDocuments {
  public:
   explicit PixelDocuments(unsigned seed) : rng_(seed) {}
 
-  Document Make(bool negatives) {
+  Document Make(bool negatives, bool html5 = false) {
     lo_ = negatives ? -100 : 0;
     Document d;
     d.image_path = "/web/pics/shop.gif";
@@ -39,8 +47,17 @@ class PixelDocuments {
     d.props.img_border_width = Chance(50) ? "" : std::to_string(Int(0, 5));
     static const char* kAlign[] = {"", "left", "right", "top", "absmiddle"};
     d.props.img_alignment = kAlign[Int(0, 4)];
+    if (html5) d.props.img_horz_space = d.props.img_vert_space = d.props.img_border_width = d.props.img_alignment = "";
     int n = Chance(3) ? kMaxRegions : Int(0, 15);
-    for (int i = 0; i < n; ++i) d.store.Append(Region());
+    for (int i = 0; i < n; ++i) {
+      RegionRecord r = Region();
+      if (html5) {
+        // Marks the text must escape, and a space at either end.
+        r.alt = Chance(30) ? "" : Word("ab XY&<>\"'", 1, 12);
+        r.title = Chance(50) ? "" : Word("cd ZW&<>\"'", 1, 12);
+      }
+      d.store.Append(r);
+    }
     return d;
   }
 
@@ -97,7 +114,7 @@ TEST_P(RoundTrip, CompileImportCompileGivesTheSameText) {
   PixelDocuments random(static_cast<unsigned>(std::hash<std::string>()(f.name) & 0xFFFF));
   for (int round = 0; round < 150; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    Document doc = random.Make(f.negatives);
+    Document doc = random.Make(f.negatives, f.html5);
     const std::string first = f.compile(doc);
     ImportSource source = ReadImportSource(first, f.from, "/maps/shop.map");
     ASSERT_TRUE(source.ok()) << source.error;
@@ -116,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, RoundTrip,
     ::testing::Values(Format{"Client", ImportFormat::Html, true, Client},
                       Format{"ClientDetected", ImportFormat::Auto, true, Client},
+                      Format{"Html5", ImportFormat::Html, true, Html5, true},
+                      Format{"Html5Detected", ImportFormat::Auto, true, Html5, true},
                       Format{"Ncsa", ImportFormat::Ncsa, false, [](const Document& d) { return Map(d, MapFormat::Ncsa); }},
                       Format{"Cern", ImportFormat::Cern, false, [](const Document& d) { return Map(d, MapFormat::Cern); }},
                       Format{"Apache", ImportFormat::Ncsa, false,

@@ -205,12 +205,17 @@ bool DocumentWiring::CommandsMayRun() const {
   return window_.mainToolbar()->isEnabled() && !GestureActive();
 }
 
-void DocumentWiring::ImportImageMap() {
+void DocumentWiring::ImportImageMap() { RunImport(nullptr); }
+
+void DocumentWiring::ImportImageMapFrom(const std::string& path) { RunImport(&path); }
+
+void DocumentWiring::RunImport(const std::string* path) {
   if (!CommandsMayRun()) return;
   // The imported map replaces the document, as Create does.
   window_.canvasModel().LeavePointMode();
   zm::ImportCommand command(window_.document(), window_.settings(), window_.prompts(), *compile_, *commands_, *view_);
-  command.Run();
+  if (path) command.RunWith(*path);
+  else command.Run();
   CloseWhatWasClosedDuringALoad();
 }
 

@@ -45,6 +45,8 @@ class DocumentWiring : public QObject {
   // File > Import Image Map: an existing imagemap becomes a new document,
   // under the same conditions as the buttons.
   void ImportImageMap();
+  // The same with `path` in place of the open dialog (a dropped page or map file).
+  void ImportImageMapFrom(const std::string& path);
   // True while the document commands may run: Toolbar1 enabled (no polygon
   // being entered) and no drag under way.
   bool CommandsMayRun() const;
@@ -56,6 +58,7 @@ class DocumentWiring : public QObject {
   class View;
   class Files;
   bool GestureActive() const;
+  void RunImport(const std::string* path);
   void LoadTick();
   // Closing the window while a picture loaded stopped the load instead;
   // the window closes once the command is over.

@@ -34,9 +34,13 @@ QString FileDrop::DroppedFile(const QMimeData* data) {
 bool FileDrop::Drop(const QString& path) {
   if (path.isEmpty() || !documents_.CommandsMayRun()) return false;
   const std::string p = path.toStdString();
-  // A .zon, or a JSON project ("shop.zon.json"); anything else is taken for an image.
-  if (QFileInfo(path).suffix().compare(QLatin1String("zon"), Qt::CaseInsensitive) == 0 || zm::IsJsonProjectName(p))
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  // A .zon, or a JSON project ("shop.zon.json"); a page or a server map
+  // file is imported; anything else is taken for an image.
+  if (suffix == QLatin1String("zon") || zm::IsJsonProjectName(p))
     documents_.commands().OpenPathCommand(p);
+  else if (suffix == QLatin1String("htm") || suffix == QLatin1String("html") || suffix == QLatin1String("map"))
+    documents_.ImportImageMapFrom(p);
   else
     documents_.commands().CreateWithImage(p);
   return true;

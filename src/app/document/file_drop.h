@@ -1,5 +1,6 @@
-// Files dropped on the main window: a project (.zon) runs Open with its
-// path, any other file runs Create with it as the chosen image.
+// Files dropped on the main window: a project (.zon or JSON) runs Open
+// with its path, a page or map file (.htm, .html, .map) runs Import Image
+// Map with it, any other file runs Create with it as the chosen image.
 #pragma once
 #include <QObject>
 #include <QString>

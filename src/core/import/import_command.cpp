@@ -64,9 +64,17 @@ void ImportCommand::Report(const std::string& text) {
   prompts_.Message(MakeMessage(kImportTitle, text, MessageIcon::Exclamation));
 }
 
-void ImportCommand::Run() {
+bool ImportCommand::Offers() {
   compile_.OfferCompile();
-  if (commands_.OfferSave() == MessageAnswer::Cancel) return;
+  return commands_.OfferSave() != MessageAnswer::Cancel;
+}
+
+void ImportCommand::RunWith(const std::string& path) {
+  if (Offers()) ImportFile(path);
+}
+
+void ImportCommand::Run() {
+  if (!Offers()) return;
   FileDialogRequest request;
   request.kind = FileDialogRequest::Kind::Open;
   request.title = kImportTitle;

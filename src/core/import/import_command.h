@@ -25,10 +25,15 @@ class ImportCommand {
   // document and the report.
   void Run();
 
+  // The offers, then `path` in place of the open dialog (a dropped file).
+  void RunWith(const std::string& path);
+
   // The same from a chosen file onward (the command line, a dropped file).
   void ImportFile(const std::string& path);
 
  private:
+  // The compile and save offers; false when the user cancelled.
+  bool Offers();
   void Report(const std::string& text);
 
   Document& doc_;

@@ -1,13 +1,18 @@
 // File > Import Image Map in the editor: the list to pick a map from, the
-// report window, and the whole flow through the menu item over the real
-// window, with the file dialogs scripted and the list and report real.
+// report window, and the whole flow through the menu item (and a dropped
+// page) over the real window, with the file dialogs scripted and the list
+// and report real.
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/editor_window.h"
 #include "app/frame/qt_prompts.h"
@@ -228,6 +233,42 @@ class ImportEditorTest : public QObject {
     QCOMPARE(prompts.Trail().back(), std::string("open:Import Image Map"));
     QCOMPARE(doc.store.count(), 1);
     QVERIFY(prompts.Exhausted());
+  }
+
+  // A page dropped on the window is imported: the list of maps comes up
+  // at once (a new window, so no offers), and Cancel keeps the window empty.
+  void aDroppedPageIsImported() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    RealListPrompts prompts;
+    EditorWindow ed(folder.filePath(QStringLiteral("Zonemark.ini")), prompts);
+    prompts.real.SetParent(ed.window.get());
+    ed.Show();
+    const QString page = folder.filePath(QStringLiteral("page.htm"));
+    {
+      QFile f(page);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(kPage);
+    }
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(page)});
+    const QPoint at = ed.window->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ed.window.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ed.window.get(), &drop);
+    // Watched for once the import is under way (it starts after the drop).
+    bool cancelled = false;
+    WhenChooserShown([&cancelled](QDialog* d) {
+      cancelled = true;
+      QTest::mouseClick(Child<QPushButton>(d, "cmdCancel"), Qt::LeftButton);
+    });
+    QTRY_VERIFY(cancelled);
+    QCOMPARE(prompts.chooser_shown, 1);
+    QVERIFY(prompts.Trail().empty());
+    QVERIFY(!ed.doc().image_loaded);
+    QVERIFY(prompts.real.reportWindow() == nullptr);
   }
 };
 

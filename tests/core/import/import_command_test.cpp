@@ -169,6 +169,27 @@ TEST_F(ImportCommandTest, CancelsKeepTheDocument) {
   unchanged();
 }
 
+// A dropped file: the offers as ever, then no open dialog.
+TEST_F(ImportCommandTest, AGivenFileSkipsOnlyTheOpenDialog) {
+  doc_.not_compiled = true;
+  doc_.image_dirty = true;
+  prompts_.AnswerMessage(MessageAnswer::No);
+  prompts_.AnswerMessage(MessageAnswer::Cancel);
+  import_.RunWith(page_);
+  EXPECT_EQ(prompts_.Trail(), (Trail{"message:Compile...", "message:Changes not saved..."}));
+  EXPECT_EQ(doc_.store.count(), 1);
+
+  prompts_ = ScriptedPrompts();
+  prompts_.AnswerMessage(MessageAnswer::No);
+  prompts_.AnswerMessage(MessageAnswer::No);
+  prompts_.AnswerChoice(0);
+  import_.RunWith(page_);
+  EXPECT_EQ(prompts_.Trail(), (Trail{"message:Compile...", "message:Changes not saved...", "choose:Import Image Map",
+                                     "report:Import Image Map"}));
+  EXPECT_EQ(doc_.props.map_name, "nav");
+  EXPECT_TRUE(prompts_.Exhausted());
+}
+
 TEST_F(ImportCommandTest, AFileWithoutAMapIsReported) {
   TempFolder::Write(page_, "<p>nothing here</p>");
   prompts_.AnswerFile(page_);

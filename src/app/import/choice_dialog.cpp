@@ -1,5 +1,7 @@
 #include "app/import/choice_dialog.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -50,7 +52,9 @@ ChoiceDialog::ChoiceDialog(const zm::ChoiceRequest& request, QWidget* parent) : 
   layout->addWidget(prompt_);
   layout->addWidget(list_, 1);
   layout->addLayout(buttons);
-  resize(380, 260);
+  // Wide enough for the longest entry (up to 720 pixels), so none is cut.
+  const int widest = list_->sizeHintForColumn(0) + 2 * list_->frameWidth() + 40;
+  resize(std::clamp(widest, 380, 720), 260);
 
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);

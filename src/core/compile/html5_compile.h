@@ -20,8 +20,8 @@ inline constexpr const char* kCompileResponsiveTitle = "Compile Responsive";
 inline constexpr const char* kResponsiveQuestion = "Which responsive form do you want to compile?";
 // The choices, in this order: WebForm::SvgOverlay, WebForm::Html5Responsive.
 inline constexpr const char* kResponsiveChoices[] = {
-    "SVG overlay (recommended: scales with CSS alone, no script)",
-    "Rescaling map (an image map and a small script, for pages that must keep <map>)"};
+    "SVG overlay (recommended: scales by CSS alone, no script)",
+    "Rescaling map (keeps the <map>, adds a small script)"};
 
 // The text of `form` (not Classic) for the document; nullopt when the form
 // needs the image's size (the SVG overlay) and it is unknown.

@@ -56,6 +56,25 @@ void MapNameModel::Store(Document& doc) const {
   doc.image_dirty = true;
 }
 
+bool AskMapName(Document& doc, Prompts& prompts) {
+  MapNameModel dialog;
+  dialog.Load(doc);
+  prompts.RunDialog(dialog);
+  if (dialog.outcome != DialogOutcome::Ok) {
+    doc.cancel_flag = true;
+    return false;
+  }
+  dialog.Store(doc);
+  return true;
+}
+
+bool RefuseWithoutImage(Document& doc, Prompts& prompts) {
+  doc.cancel_flag = false;
+  if (doc.image_loaded) return false;
+  prompts.Message(MakeMessage("No Map Defined", "Please create a map to compile...", MessageIcon::Exclamation));
+  return true;
+}
+
 void ServerSideModel::Load(const Document& doc, const Settings& settings) {
   default_url = doc.props.default_URL;
   script_path = doc.props.script_path.empty() ? settings.default_script_path : doc.props.script_path;

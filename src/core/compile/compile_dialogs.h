@@ -66,6 +66,14 @@ class MapNameModel : public DialogModel {
   DialogOutcome outcome = DialogOutcome::Open;
 };
 
+// The map name dialog for a client-side compile: Load, run, Store on OK.
+// False on Cancel, with cancel_flag set.
+bool AskMapName(Document& doc, Prompts& prompts);
+
+// Clears cancel_flag; without an image shows "No Map Defined" and returns
+// true: nothing can be compiled.
+bool RefuseWithoutImage(Document& doc, Prompts& prompts);
+
 class ServerSideModel : public DialogModel {
  public:
   std::string_view Name() const override { return "frmServerSide"; }

@@ -59,11 +59,7 @@ std::optional<MessageAnswer> CompileFlow::OfferCompile() {
 }
 
 bool CompileFlow::CompileImagemap() {
-  doc_.cancel_flag = false;
-  if (!doc_.image_loaded) {
-    prompts_.Message(MakeMessage("No Map Defined", "Please create a map to compile...", MessageIcon::Exclamation));
-    return false;
-  }
+  if (RefuseWithoutImage(doc_, prompts_)) return false;
   if (settings_.format_prompt == 1) {
     FormatChoiceModel choice;
     choice.Load(settings_);
@@ -82,14 +78,7 @@ bool CompileFlow::CompileImagemap() {
 }
 
 bool CompileFlow::CompileClientSide() {
-  MapNameModel dialog;
-  dialog.Load(doc_);
-  prompts_.RunDialog(dialog);
-  if (dialog.outcome != DialogOutcome::Ok) {
-    doc_.cancel_flag = true;
-    return false;
-  }
-  dialog.Store(doc_);
+  if (!AskMapName(doc_, prompts_)) return false;
   if (history_) history_->Commit(kOptionsStep);
   if (RefuseControlCharacters(doc_, CompiledInto::Html, prompts_)) {
     doc_.cancel_flag = true;

@@ -24,26 +24,6 @@ const char* CodeName(WebForm form) {
   }
 }
 
-// The map name dialog; false (cancel_flag set) on its Cancel.
-bool AskMapName(Document& doc, Prompts& prompts) {
-  MapNameModel dialog;
-  dialog.Load(doc);
-  prompts.RunDialog(dialog);
-  if (dialog.outcome != DialogOutcome::Ok) {
-    doc.cancel_flag = true;
-    return false;
-  }
-  dialog.Store(doc);
-  return true;
-}
-
-bool RefuseWithoutImage(Document& doc, Prompts& prompts) {
-  doc.cancel_flag = false;
-  if (doc.image_loaded) return false;
-  prompts.Message(MakeMessage("No Map Defined", "Please create a map to compile...", MessageIcon::Exclamation));
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::string> WriteWebForm(WebForm form, const Document& doc, std::optional<PixelSize> image_size) {

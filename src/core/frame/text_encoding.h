@@ -15,6 +15,9 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
 // number, so every byte string survives a round trip.
 std::string Cp1252ToUtf8(std::string_view bytes);
 
+// Appends a code point (up to U+10FFFF) as UTF-8.
+void AppendCodePoint(std::string& out, char32_t c);
+
 // Number of characters (code points) in a UTF-8 text.
 std::size_t Utf8Length(std::string_view utf8);
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <unordered_set>
 
-#include "core/import/text_decode.h"
+#include "core/frame/text_encoding.h"
 
 namespace zm {
 namespace {

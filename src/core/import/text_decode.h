@@ -11,9 +11,6 @@ namespace zm {
 // Strict UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
 bool IsValidUtf8(std::string_view bytes);
 
-// Appends a code point as UTF-8.
-void AppendCodePoint(std::string& out, char32_t c);
-
 struct DecodedText {
   std::string text;      // UTF-8
   std::string encoding;  // "UTF-8", "Windows-1252", "UTF-16LE", "UTF-16BE"

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/links/link_dialogs.h"
+
 namespace zm::app {
 namespace {
 
@@ -35,14 +37,10 @@ ChoiceDialog::ChoiceDialog(const zm::ChoiceRequest& request, QWidget* parent) : 
     list_->setCurrentRow(start);
   }
 
-  ok_ = new QPushButton(QStringLiteral("&OK"));
-  ok_->setObjectName(QStringLiteral("cmdOK"));
-  ok_->setAccessibleName(QStringLiteral("OK"));
+  ok_ = NamedButton("cmdOK", QStringLiteral("&OK"));
   ok_->setDefault(true);
   ok_->setEnabled(list_->currentRow() >= 0);
-  cancel_ = new QPushButton(QStringLiteral("&Cancel"));
-  cancel_->setObjectName(QStringLiteral("cmdCancel"));
-  cancel_->setAccessibleName(QStringLiteral("Cancel"));
+  cancel_ = NamedButton("cmdCancel", QStringLiteral("&Cancel"));
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

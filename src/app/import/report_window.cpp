@@ -8,6 +8,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "app/links/link_dialogs.h"
+
 namespace zm::app {
 namespace {
 
@@ -28,9 +30,7 @@ ReportWindow::ReportWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   // Long lines scroll rather than wrap: one line of the report per line of text.
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
   heading_->setBuddy(text_);
-  close_ = new QPushButton(QStringLiteral("&Close"));
-  close_->setObjectName(QStringLiteral("cmdClose"));
-  close_->setAccessibleName(QStringLiteral("Close"));
+  close_ = NamedButton("cmdClose", QStringLiteral("&Close"));
   close_->setDefault(true);
 
   auto* buttons = new QHBoxLayout;
@@ -57,7 +57,7 @@ void ReportWindow::Show(const zm::ReportRequest& report) {
   text_->setPlainText(lines.isEmpty() ? QStringLiteral("Nothing was skipped or changed.") : lines.join(QLatin1Char('\n')));
   if (!placed_ && parentWidget()) {
     // The first time over the middle of the editor; after that where the author left it.
-    move(parentWidget()->window()->frameGeometry().center() - rect().center());
+    CentreOverParent(this);
     placed_ = true;
   }
   show();

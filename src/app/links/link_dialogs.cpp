@@ -34,14 +34,14 @@ QLabel* Caption(const QString& text, QWidget* buddy) {
   return label;
 }
 
-QPushButton* Button(const char* name, const QString& caption) {
+}  // namespace
+
+QPushButton* NamedButton(const char* name, const QString& caption) {
   auto* b = new QPushButton(caption);
   b->setObjectName(QLatin1String(name));
   b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
   return b;
 }
-
-}  // namespace
 
 void CentreOverParent(QWidget* dialog) {
   QWidget* main = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
@@ -72,8 +72,8 @@ AddUrlDialog::AddUrlDialog(AddUrlModel& model, QWidget* parent) : QDialog(parent
   browse->setToolTip(QStringLiteral("Find HTML file"));
   browse->setAccessibleName(QStringLiteral("Find HTML file"));
 
-  auto* ok = Button("cmdOkay", QStringLiteral("&OK"));
-  auto* cancel = Button("cmdCancel", QStringLiteral("&Cancel"));
+  auto* ok = NamedButton("cmdOkay", QStringLiteral("&OK"));
+  auto* cancel = NamedButton("cmdCancel", QStringLiteral("&Cancel"));
   ok->setDefault(true);
 
   auto* grid = new QGridLayout;
@@ -184,8 +184,8 @@ RightClickInfoDialog::RightClickInfoDialog(RightClickInfoModel& model, QWidget* 
   explanation->setWordWrap(true);
   explanation->setAccessibleName(QLatin1String(kRightClickExplanation));
 
-  auto* ok = Button("Command1_0", QStringLiteral("&OK"));
-  auto* cancel = Button("Command1_1", QStringLiteral("&Cancel"));
+  auto* ok = NamedButton("Command1_0", QStringLiteral("&OK"));
+  auto* cancel = NamedButton("Command1_1", QStringLiteral("&Cancel"));
   ok->setDefault(true);
 
   auto* upper = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include "core/links/right_click_info_model.h"
 
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace zm::app {
@@ -18,6 +19,10 @@ void RegisterLinkDialogs();
 // Places a dialog over the middle of its parent window (main Left + (main
 // Width - own Width) / 2, Top likewise).
 void CentreOverParent(QWidget* dialog);
+
+// A dialog button with its object name, and its caption without the
+// mnemonic's '&' as its accessible name.
+QPushButton* NamedButton(const char* name, const QString& caption);
 
 class AddUrlDialog : public QDialog {
   Q_OBJECT

@@ -29,13 +29,6 @@ QLineEdit* TextField(const char* name, const char* label, const std::string& tex
   return edit;
 }
 
-QPushButton* Button(const char* name, const QString& caption) {
-  auto* b = new QPushButton(caption);
-  b->setObjectName(QLatin1String(name));
-  b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-  return b;
-}
-
 }  // namespace
 
 RegionTextDialog::RegionTextDialog(RegionTextModel& model, QWidget* parent) : QDialog(parent), model_(model) {
@@ -57,8 +50,8 @@ RegionTextDialog::RegionTextDialog(RegionTextModel& model, QWidget* parent) : QD
   form->addRow(caption("lblAlt", zm::kRegionTextAltLabel, alt_), alt_);
   form->addRow(caption("lblTitle", zm::kRegionTextTitleLabel, title_), title_);
 
-  auto* ok = Button("cmdOK", QStringLiteral("&OK"));
-  auto* cancel = Button("cmdCancel", QStringLiteral("&Cancel"));
+  auto* ok = NamedButton("cmdOK", QStringLiteral("&OK"));
+  auto* cancel = NamedButton("cmdCancel", QStringLiteral("&Cancel"));
   ok->setDefault(true);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

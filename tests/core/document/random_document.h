@@ -33,7 +33,7 @@ class RandomDocuments {
       char32_t c = pick < 6 ? static_cast<char32_t>(Int(0x20, 0x7E))
                    : pick < 9 ? kHigh[Int(0, 11)]
                               : static_cast<char32_t>(Int(1, 0x1F));
-      Append(s, c);
+      AppendCodePoint(s, c);
     }
     return s;
   }
@@ -50,7 +50,7 @@ class RandomDocuments {
                    : pick < 8 ? static_cast<char32_t>(Int(0x1F600, 0x1F64F))
                    : pick < 9 ? U'"'
                               : U'\\';
-      Append(s, c);
+      AppendCodePoint(s, c);
     }
     return s;
   }
@@ -121,24 +121,6 @@ class RandomDocuments {
     static const std::int16_t kOdd[] = {-1, 0, 1, 5, 32767, -32768};
     return kOdd[Int(0, 5)];
   }
-  static void Append(std::string& s, char32_t c) {
-    if (c < 0x80) {
-      s += static_cast<char>(c);
-    } else if (c < 0x800) {
-      s += static_cast<char>(0xC0 | (c >> 6));
-      s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      s += static_cast<char>(0xE0 | (c >> 12));
-      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      s += static_cast<char>(0xF0 | (c >> 18));
-      s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-
   std::mt19937 rng_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/compile/html_text.h"
 #include "core/compile/legacy_style.h"
+#include "core/frame/text_encoding.h"
 
 namespace zm {
 namespace {
@@ -12,13 +13,6 @@ namespace {
 // editor's drawings end far sooner (16-bit twips stop at 2184 px).
 constexpr std::int64_t kMaxCheckedSide = 8192;
 constexpr std::int64_t kMinTarget = 24;
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -58,13 +52,13 @@ void CheckUrl(int i, const RegionRecord& r, Collector& c) {
   if (url.find(' ') != std::string_view::npos) c.Add(i, Severity::Warning, "W6", "the URL holds spaces");
   if (std::any_of(url.begin(), url.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; }))
     c.Add(i, Severity::Warning, "W6", "the URL holds control characters");
-  if (Lower(url.substr(0, 11)) == "javascript:")
+  if (AsciiLower(url.substr(0, 11)) == "javascript:")
     c.Add(i, Severity::Warning, "W6", "a javascript: URL does nothing without scripts and is not a link");
 }
 
 bool NamesFrame(std::string_view target) {
   if (target.empty()) return false;
-  const std::string t = Lower(target);
+  const std::string t = AsciiLower(target);
   return t != "_blank" && t != "_self" && t != "_parent" && t != "_top";
 }
 

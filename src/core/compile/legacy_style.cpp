@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/compile/html_text.h"
+#include "core/frame/text_encoding.h"
 
 namespace zm {
 namespace {
@@ -15,13 +16,6 @@ std::optional<std::string> WholeNumber(std::string_view text) {
     if (c < '0' || c > '9') return std::nullopt;
   std::size_t first = text.find_first_not_of('0');
   return first == std::string_view::npos ? std::string("0") : std::string(text.substr(first));
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
 }
 
 struct AlignWord {
@@ -63,7 +57,7 @@ LegacyStyle StyleFromLegacyAttributes(const ImagemapProperties& props) {
     parts.push_back("margin: " + (v ? *v : "0") + "px " + (h ? *h : "0") + "px");
 
   if (std::string_view align = TrimAsciiWhitespace(props.img_alignment); !align.empty()) {
-    const std::string word = Lower(align);
+    const std::string word = AsciiLower(align);
     bool known = false;
     for (const AlignWord& a : kAlignWords) {
       if (word != a.word) continue;

@@ -2,6 +2,7 @@
 
 #include "core/document/json_project.h"
 #include "core/frame/paths.h"
+#include "core/frame/text_encoding.h"
 
 namespace zm {
 namespace {
@@ -66,9 +67,7 @@ ProjectIdentification IdentifyAnyProjectFile(const std::string& path, const Proj
 
 bool IsJsonProjectName(std::string_view path) {
   if (path.size() < 5) return false;
-  std::string end(path.substr(path.size() - 5));
-  for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return end == ".json";
+  return AsciiLower(path.substr(path.size() - 5)) == ".json";
 }
 
 WriteOutcome WriteAnyProjectFile(const std::string& path, const Document& doc) {

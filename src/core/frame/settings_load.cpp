@@ -7,6 +7,7 @@
 
 #include "core/frame/paths.h"
 #include "core/frame/settings_store.h"
+#include "core/frame/text_encoding.h"
 #include "core/frame/units.h"
 
 namespace zm {
@@ -143,9 +144,7 @@ constexpr std::pair<WebForm, const char*> kWebFormNames[] = {{WebForm::Classic, 
 }  // namespace
 
 std::optional<WebForm> WebFormFromName(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string lower = AsciiLower(name);
   for (const auto& [form, text] : kWebFormNames)
     if (lower == text) return form;
   return std::nullopt;

@@ -18,6 +18,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // Appends a code point (up to U+10FFFF) as UTF-8.
 void AppendCodePoint(std::string& out, char32_t c);
 
+// The text with A-Z as a-z; every other byte as it is.
+std::string AsciiLower(std::string_view s);
+
 // Number of characters (code points) in a UTF-8 text.
 std::size_t Utf8Length(std::string_view utf8);
 

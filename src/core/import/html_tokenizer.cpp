@@ -81,12 +81,6 @@ bool MatchEntity(std::string_view s, char32_t& code, std::size_t& length, bool& 
 
 }  // namespace
 
-std::string AsciiLower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = Lower(c);
-  return out;
-}
-
 const std::string* HtmlTag::Find(std::string_view name) const {
   for (const HtmlAttribute& a : attributes)
     if (a.name == name) return &a.value;

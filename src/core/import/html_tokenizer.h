@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/frame/text_encoding.h"  // AsciiLower, used with the tokens
+
 namespace zm {
 
 struct HtmlAttribute {
@@ -33,7 +35,5 @@ void TokenizeHtml(std::string_view text, const std::function<void(const HtmlTag&
 // a table of the common names, numeric ones by HTML's rules).
 std::string DecodeCharacterReferences(std::string_view value);
 
-// ASCII lower case.
-std::string AsciiLower(std::string_view s);
 
 }  // namespace zm

@@ -23,6 +23,7 @@
 #include "core/document/document_history.h"
 #include "core/links/region_text_model.h"
 #include "support/scripted_prompts.h"
+#include "support/named_child.h"
 
 using namespace zm;
 using zm::app::CheckerWindow;
@@ -30,12 +31,7 @@ using zm::app::RegionTextDialog;
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* parent, const char* name) {
-  T* w = parent->findChild<T*>(QLatin1String(name));
-  if (!w) qWarning("missing control %s", name);
-  return w;
-}
+using zm::test::Child;
 
 // Pixel box x1..x2, y1..y2 as a rectangle region.
 RegionRecord Box(int x1, int y1, int x2, int y2, const char* url, const char* alt) {

@@ -18,18 +18,14 @@
 #include "app/frame/qt_prompts.h"
 #include "app/import/choice_dialog.h"
 #include "app/import/report_window.h"
+#include "support/named_child.h"
 
 using namespace zm;
 using zm::test::EditorWindow;
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* parent, const char* name) {
-  T* w = parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
-  if (!w) qWarning("missing control %s", name);
-  return w;
-}
+using zm::test::Child;
 
 // Runs `act` on the modal dialog once it shows.
 void WhenChooserShown(std::function<void(QDialog*)> act) {

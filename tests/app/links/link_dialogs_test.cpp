@@ -16,6 +16,7 @@
 #include "app/guidance/help_window.h"
 #include "app/links/link_dialogs.h"
 #include "support/scripted_prompts.h"
+#include "support/named_child.h"
 
 using namespace zm;
 using zm::app::AddUrlDialog;
@@ -23,12 +24,7 @@ using zm::app::RightClickInfoDialog;
 
 namespace {
 
-template <typename T>
-T* Child(QWidget* parent, const char* name) {
-  T* w = parent->findChild<T*>(QLatin1String(name));
-  if (!w) qWarning("missing control %s", name);
-  return w;
-}
+using zm::test::Child;
 
 void ExpectAccessibleNames(QWidget* dialog) {
   for (QWidget* w : dialog->findChildren<QWidget*>()) {

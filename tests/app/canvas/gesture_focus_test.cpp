@@ -14,12 +14,13 @@
 #include "core/links/add_url_model.h"
 #include "support/scripted_prompts.h"
 #include "support/white_picture.h"
+#include "support/wired_window_test.h"
 
 using zm::app::CanvasWidget;
 using zm::app::DocumentWiring;
 using zm::app::MainWindow;
 
-class GestureFocusTest : public QObject {
+class GestureFocusTest : public zm::test::WiredWindowTest {
   Q_OBJECT
  private slots:
   void init();
@@ -33,67 +34,15 @@ class GestureFocusTest : public QObject {
 
  private:
   void LoadWhite(int w, int h);
-  void Press(QPoint at);
-  void Move(QPoint at, Qt::MouseButtons held);
-  void Release(QPoint at);
-  void AnswerUrl(const std::string& url);
-  void DrawRectangle(QPoint from, QPoint to, const std::string& url);
-
-  zm::test::ScriptedPrompts prompts_;
-  MainWindow* w_ = nullptr;
-  DocumentWiring* wiring_ = nullptr;
 };
 
-void GestureFocusTest::init() {
-  prompts_ = zm::test::ScriptedPrompts();
-  zm::Settings settings;
-  settings.show_tips = 1;   // no tool guides
-  settings.show_intro = 1;  // no introduction
-  w_ = new MainWindow(settings, &prompts_);
-  wiring_ = new DocumentWiring(*w_, "", w_);
-  w_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(w_));
-  QApplication::setActiveWindow(w_);
-  QVERIFY(QTest::qWaitForWindowActive(w_));
-}
+void GestureFocusTest::init() { OpenWindow(); }
 
-void GestureFocusTest::cleanup() {
-  w_->confirm_exit = nullptr;
-  delete w_;
-  w_ = nullptr;
-  wiring_ = nullptr;
-}
+void GestureFocusTest::cleanup() { CloseWindow(); }
 
 // What a successful image load leaves behind, with a white picture.
 void GestureFocusTest::LoadWhite(int w, int h) {
   zm::test::LoadWhitePicture(*w_, w, h);
-}
-
-void GestureFocusTest::Press(QPoint at) { QTest::mousePress(w_->canvas(), Qt::LeftButton, {}, at); }
-
-void GestureFocusTest::Move(QPoint at, Qt::MouseButtons held) {
-  CanvasWidget* c = w_->canvas();
-  QMouseEvent e(QEvent::MouseMove, QPointF(at), c->mapToGlobal(QPointF(at)), Qt::NoButton, held, Qt::NoModifier);
-  QApplication::sendEvent(c, &e);
-}
-
-void GestureFocusTest::Release(QPoint at) { QTest::mouseRelease(w_->canvas(), Qt::LeftButton, {}, at); }
-
-void GestureFocusTest::AnswerUrl(const std::string& url) {
-  prompts_.AnswerDialog([url](zm::DialogModel& m) {
-    auto& dialog = dynamic_cast<zm::AddUrlModel&>(m);
-    dialog.txtURL = url;
-    dialog.Ok();
-  });
-}
-
-void GestureFocusTest::DrawRectangle(QPoint from, QPoint to, const std::string& url) {
-  QTest::mouseClick(w_->toolButton(2), Qt::LeftButton);
-  AnswerUrl(url);
-  Press(from);
-  Move(from, Qt::LeftButton);
-  Move(to, Qt::LeftButton);
-  Release(to);
 }
 
 void GestureFocusTest::clickOnCanvasTakesFocus() {

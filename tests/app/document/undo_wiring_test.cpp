@@ -18,12 +18,13 @@
 #include "core/links/add_url_model.h"
 #include "support/scripted_prompts.h"
 #include "support/white_picture.h"
+#include "support/wired_window_test.h"
 
 using zm::app::CanvasWidget;
 using zm::app::DocumentWiring;
 using zm::app::MainWindow;
 
-class UndoWiringTest : public QObject {
+class UndoWiringTest : public zm::test::WiredWindowTest {
   Q_OBJECT
  private slots:
   void init();
@@ -38,65 +39,26 @@ class UndoWiringTest : public QObject {
 
  private:
   void LoadWhite(int w, int h);
-  void Press(QPoint at) { QTest::mousePress(w_->canvas(), Qt::LeftButton, {}, at); }
-  void Move(QPoint at, Qt::MouseButtons held);
-  void Release(QPoint at) { QTest::mouseRelease(w_->canvas(), Qt::LeftButton, {}, at); }
-  void DrawRectangle(QPoint from, QPoint to, const std::string& url);
+  // The rectangle drawn, then the select tool again.
+  void DrawRectangle(QPoint from, QPoint to, const std::string& url) {
+    WiredWindowTest::DrawRectangle(from, to, url);
+    QTest::mouseClick(w_->toolButton(1), Qt::LeftButton);
+  }
   void Key(QWidget* at, int key, Qt::KeyboardModifiers mods = {}) {
     QTest::keyClick(at, static_cast<Qt::Key>(key), mods);
   }
   QAction* Undo() const { return w_->findChild<QAction*>(QStringLiteral("actionUndo")); }
   QAction* Redo() const { return w_->findChild<QAction*>(QStringLiteral("actionRedo")); }
-
-  zm::test::ScriptedPrompts prompts_;
-  MainWindow* w_ = nullptr;
-  DocumentWiring* wiring_ = nullptr;
 };
 
-void UndoWiringTest::init() {
-  prompts_ = zm::test::ScriptedPrompts();
-  zm::Settings settings;
-  settings.show_tips = 1;
-  settings.show_intro = 1;
-  w_ = new MainWindow(settings, &prompts_);
-  wiring_ = new DocumentWiring(*w_, "", w_);
-  w_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(w_));
-  QApplication::setActiveWindow(w_);
-  QVERIFY(QTest::qWaitForWindowActive(w_));
-}
+void UndoWiringTest::init() { OpenWindow(); }
 
-void UndoWiringTest::cleanup() {
-  w_->confirm_exit = nullptr;
-  delete w_;
-  w_ = nullptr;
-  wiring_ = nullptr;
-}
+void UndoWiringTest::cleanup() { CloseWindow(); }
 
 // What a successful image load leaves behind, with a white picture.
 void UndoWiringTest::LoadWhite(int w, int h) {
   zm::test::LoadWhitePicture(*w_, w, h);
   w_->history().Reset();  // a new document
-}
-
-void UndoWiringTest::Move(QPoint at, Qt::MouseButtons held) {
-  CanvasWidget* c = w_->canvas();
-  QMouseEvent e(QEvent::MouseMove, QPointF(at), c->mapToGlobal(QPointF(at)), Qt::NoButton, held, Qt::NoModifier);
-  QApplication::sendEvent(c, &e);
-}
-
-void UndoWiringTest::DrawRectangle(QPoint from, QPoint to, const std::string& url) {
-  QTest::mouseClick(w_->toolButton(2), Qt::LeftButton);
-  prompts_.AnswerDialog([url](zm::DialogModel& m) {
-    auto& dialog = dynamic_cast<zm::AddUrlModel&>(m);
-    dialog.txtURL = url;
-    dialog.Ok();
-  });
-  Press(from);
-  Move(from, Qt::LeftButton);
-  Move(to, Qt::LeftButton);
-  Release(to);
-  QTest::mouseClick(w_->toolButton(1), Qt::LeftButton);
 }
 
 void UndoWiringTest::ctrlZRedoRoundTripInTheWindow() {

@@ -11,6 +11,7 @@
 #include "app/check/checker_window.h"
 #include "app/compile/qt_clipboard.h"
 #include "app/frame/main_window.h"
+#include "core/compile/compile_flow.h"
 #include "core/compile/html5_compile.h"
 #include "core/frame/units.h"
 #include "core/links/region_text_model.h"
@@ -47,14 +48,14 @@ void Html5Wiring::CompileHtml5() {
   if (Busy()) return;
   zm::CompileHtml5(window_.document(), window_.prompts(), *clipboard_, ImageSize());
   // A changed map name or image text is one undo step, as from Compile.
-  window_.history().Commit("Compile Options");
+  window_.history().Commit(zm::kCompileOptionsStep);
 }
 
 void Html5Wiring::CompileResponsive() {
   if (Busy()) return;
   zm::CompileResponsive(window_.document(), window_.prompts(), *clipboard_, ImageSize(), window_.settings(),
                         settings_path_);
-  window_.history().Commit("Compile Options");
+  window_.history().Commit(zm::kCompileOptionsStep);
 }
 
 bool Html5Wiring::CanEditRegionText() const {
@@ -67,7 +68,7 @@ void Html5Wiring::EditRegionText() {
   if (!CanEditRegionText()) return;
   zm::EditRegionText(doc, window_.prompts(), doc.current_region);
   // One undo step when a text changed (none when nothing did).
-  window_.history().Commit("Region Text", doc.current_region);
+  window_.history().Commit(zm::kRegionTextStep, doc.current_region);
 }
 
 void Html5Wiring::SelectRegion(int n) {

@@ -5,6 +5,7 @@
 
 #include "core/frame/text_encoding.h"
 #include "core/frame/units.h"
+#include "core/links/region_text_model.h"
 
 namespace zm {
 namespace {
@@ -110,7 +111,7 @@ bool RegionTable::SetText(int i, TextField field, const std::string& text) {
   if (value == kept) return false;
   value = std::move(kept);
   doc_.image_dirty = true;
-  if (on_committed) on_committed("Region Text", i);
+  if (on_committed) on_committed(kRegionTextStep, i);
   return true;
 }
 

@@ -29,7 +29,6 @@ bool RefuseControlCharacters(const Document& doc, CompiledInto into, Prompts& pr
                               MessageIcon::Exclamation));
   return true;
 }
-constexpr const char* kOptionsStep = "Compile Options";
 
 // Map files go through the program's atomic writer: an existing file is
 // replaced whole or left as it was.
@@ -79,7 +78,7 @@ bool CompileFlow::CompileImagemap() {
 
 bool CompileFlow::CompileClientSide() {
   if (!AskMapName(doc_, prompts_)) return false;
-  if (history_) history_->Commit(kOptionsStep);
+  if (history_) history_->Commit(kCompileOptionsStep);
   if (RefuseControlCharacters(doc_, CompiledInto::Html, prompts_)) {
     doc_.cancel_flag = true;
     return false;
@@ -102,7 +101,7 @@ bool CompileFlow::CompileServerSide() {
     return false;
   }
   dialog.Store(doc_);
-  if (history_) history_->Commit(kOptionsStep);
+  if (history_) history_->Commit(kCompileOptionsStep);
   if (RefuseControlCharacters(doc_, CompiledInto::MapFile, prompts_)) {
     doc_.cancel_flag = true;
     return false;

@@ -15,6 +15,9 @@
 
 namespace zm {
 
+// The undo step of a changed map name, image text or default URL, from any compile.
+inline constexpr const char* kCompileOptionsStep = "Compile Options";
+
 // The texts the compile produces, all UTF-8. The flow encodes map files as
 // Windows-1252 itself.
 struct CompileWriters {

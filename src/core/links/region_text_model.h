@@ -12,6 +12,8 @@ namespace zm {
 inline constexpr const char* kRegionTextCaption = "Region Text";
 inline constexpr const char* kRegionTextAltLabel = "Alternative text:";
 inline constexpr const char* kRegionTextTitleLabel = "Title (tool tip):";
+// The undo step of a changed text, from the dialog or the regions panel.
+inline constexpr const char* kRegionTextStep = "Region Text";
 
 class RegionTextModel : public DialogModel {
  public:

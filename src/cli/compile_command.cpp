@@ -14,10 +14,8 @@
 #include "core/compile/anchor_snippet.h"
 #include "core/compile/client_writer.h"
 #include "core/compile/control_characters.h"
-#include "core/compile/html5_writer.h"
+#include "core/compile/html5_compile.h"
 #include "core/compile/map_writer.h"
-#include "core/compile/responsive_map_writer.h"
-#include "core/compile/svg_overlay_writer.h"
 #include "core/document/any_project.h"
 #include "core/document/json_project.h"
 #include "core/document/project_file.h"
@@ -257,11 +255,12 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
     case OutputFormat::Html5:
     case OutputFormat::Html5Responsive:
     case OutputFormat::Svg:
-      // UTF-8 text: every character can be written.
-      compiled.text = o.format == OutputFormat::Html5 ? WriteHtml5(doc.store, props, image_file, image_size)
-                      : o.format == OutputFormat::Svg
-                          ? WriteSvgOverlay(doc.store, props, image_file, *image_size)
-                          : WriteHtml5Responsive(doc.store, props, image_file, image_size);
+      // UTF-8 text: every character can be written. The overlay's image size
+      // was required above.
+      compiled.text = *WriteWebForm(o.format == OutputFormat::Html5 ? WebForm::Html5
+                                    : o.format == OutputFormat::Svg ? WebForm::SvgOverlay
+                                                                    : WebForm::Html5Responsive,
+                                    doc.store, props, image_file, image_size);
       for (const Finding& f : CheckImagemap(doc.store, props, image_size).findings)
         err << FormatFinding(o.project, f, doc.store) << "\n";
       break;

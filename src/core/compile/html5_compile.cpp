@@ -26,15 +26,19 @@ const char* CodeName(WebForm form) {
 
 }  // namespace
 
-std::optional<std::string> WriteWebForm(WebForm form, const Document& doc, std::optional<PixelSize> image_size) {
-  const std::string file = LocalFileName(doc.image_path);
+std::optional<std::string> WriteWebForm(WebForm form, const RegionStore& store, const ImagemapProperties& props,
+                                        const std::string& image_file_name, std::optional<PixelSize> image_size) {
   switch (form) {
     case WebForm::SvgOverlay:
       if (!image_size) return std::nullopt;
-      return WriteSvgOverlay(doc.store, doc.props, file, *image_size);
-    case WebForm::Html5Responsive: return WriteHtml5Responsive(doc.store, doc.props, file, image_size);
-    default: return WriteHtml5(doc.store, doc.props, file, image_size);
+      return WriteSvgOverlay(store, props, image_file_name, *image_size);
+    case WebForm::Html5Responsive: return WriteHtml5Responsive(store, props, image_file_name, image_size);
+    default: return WriteHtml5(store, props, image_file_name, image_size);
   }
+}
+
+std::optional<std::string> WriteWebForm(WebForm form, const Document& doc, std::optional<PixelSize> image_size) {
+  return WriteWebForm(form, doc.store, doc.props, LocalFileName(doc.image_path), image_size);
 }
 
 bool DeliverWebForm(WebForm form, Document& doc, Prompts& prompts, Clipboard& clipboard,

@@ -23,8 +23,12 @@ inline constexpr const char* kResponsiveChoices[] = {
     "SVG overlay (recommended: scales by CSS alone, no script)",
     "Rescaling map (keeps the <map>, adds a small script)"};
 
-// The text of `form` (not Classic) for the document; nullopt when the form
-// needs the image's size (the SVG overlay) and it is unknown.
+// The text of `form` (not Classic); nullopt when the form needs the image's
+// size (the SVG overlay) and it is unknown. `image_file_name` is the file
+// name part of the image path.
+std::optional<std::string> WriteWebForm(WebForm form, const RegionStore& store, const ImagemapProperties& props,
+                                        const std::string& image_file_name, std::optional<PixelSize> image_size);
+// The same for the document as it stands.
 std::optional<std::string> WriteWebForm(WebForm form, const Document& doc, std::optional<PixelSize> image_size);
 
 // After the map name dialog's OK: checks the map; on errors asks "Some areas

@@ -76,6 +76,7 @@ std::optional<Input> ProjectInput(const std::string& path, std::ostream& err) {
     return std::nullopt;
   }
   if (project.texts_dropped) Warn(err, kStaleTextsNotice);
+  if (project.texts_damaged) Warn(err, kDamagedTextsNotice);
   if (project.verdict == ProjectVerdict::WrongEndItem) {
     Warn(err, "'" + path + "' does not end as a Zonemark file should; compiling the " +
                   std::to_string(project.document.store.count()) + " region(s) read.");
@@ -240,14 +241,12 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
       // Only what a project holds is written: map name, default URL, regions.
       doc.props.map_name = props.map_name;
       doc.props.default_URL = props.default_URL;
-      if (o.format == OutputFormat::Json) {
-        raw = WriteJsonProject(doc, input->image_item);
-        break;
-      }
       std::string why;
-      raw = EncodeProjectWithImageItem(doc, input->image_item, &why);
+      raw = o.format == OutputFormat::Json ? EncodeJsonProject(doc, input->image_item, &why)
+                                           : EncodeProjectWithImageItem(doc, input->image_item, &why);
       if (!raw) {
-        err << kProgram << ": the project cannot be written as a .zon: " << why << " Nothing was written.\n";
+        err << kProgram << ": the project cannot be written as " << (o.format == OutputFormat::Json ? "JSON" : "a .zon")
+            << ": " << why << " Nothing was written.\n";
         return kExitFailure;
       }
       break;

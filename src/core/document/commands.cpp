@@ -25,6 +25,7 @@ ProjectFilePort::Opening DiskProjectFiles::Open(const std::string& path) {
   o.content = std::move(id.project.document);
   o.image_name = id.project.image_name;
   o.texts_dropped = id.project.texts_dropped;
+  o.texts_damaged = id.project.texts_damaged;
   if (id.project.layout == ProjectLayout::Json && !id.valid()) o.reason = id.project.problem;
   return o;
 }
@@ -57,6 +58,12 @@ void DocumentCommands::DocumentReplaced() {
 
 void DocumentCommands::DocumentFilled() {
   if (history_) history_->ResetUnsaved();
+}
+
+void DocumentCommands::DocumentOpened(const ProjectFilePort::Opening& opening) {
+  if (!opening.texts_damaged) return DocumentReplaced();
+  doc_.image_dirty = true;
+  DocumentFilled();
 }
 
 std::optional<MessageAnswer> DocumentCommands::OfferSave() {
@@ -171,6 +178,9 @@ std::optional<ProjectFilePort::Opening> DocumentCommands::OpenPath(const std::st
   if (opening.texts_dropped) {
     prompts_.Message(MakeMessage("Opening Zonemark file.", kStaleTextsNotice, MessageIcon::Exclamation));
   }
+  if (opening.texts_damaged) {
+    prompts_.Message(MakeMessage("Opening Zonemark file.", kDamagedTextsNotice, MessageIcon::Exclamation));
+  }
   return opening;
 }
 
@@ -231,7 +241,7 @@ void DocumentCommands::OpenChosen(const std::string& path, const std::string& fi
   view_.ShowDocument(doc_.store.count() != 0);
   doc_.image_loaded = true;
   view_.ResetTool(1, true);
-  DocumentReplaced();
+  DocumentOpened(*opening);
   if (opening->not_converted.empty()) {
     doc_.project_file_name = file_title;
     view_.SetCaption("Zonemark - " + file_title);
@@ -261,7 +271,7 @@ void DocumentCommands::OpenProjectFile(const std::string& path) {
   // The caption and project name stay; Save (Ctrl+S) still knows the file.
   if (opening->not_converted.empty()) project_path_ = path;
   Remember(path);
-  DocumentReplaced();
+  DocumentOpened(*opening);
 }
 
 bool DocumentCommands::RebuildDocumentView() {

@@ -517,6 +517,26 @@ TEST_F(CommandsTest, OpenReportsDroppedTextsOnceAndTakesExtensionKeys) {
   EXPECT_EQ(doc_.extension_keys, R"({"future":1})");
 }
 
+// Damaged texts are reported once, and the document opens changed so that
+// Exit offers to save it whole again.
+TEST_F(CommandsTest, OpenReportsDamagedTextsAndOpensTheDocumentChanged) {
+  Project("/zon/cut.zon", {Rect(), Rect()});
+  files_.openings["/zon/cut.zon"].texts_damaged = true;
+  prompts_.AnswerFile("/zon/cut.zon");
+  commands_.OpenCommand();
+  ASSERT_EQ(prompts_.Trail(), (Trail{"open:Open Zonemark File", "message:Opening Zonemark file."}));
+  EXPECT_EQ(prompts_.log()[1].message.text,
+            "The alternative texts stored in this file are damaged and were not loaded.");
+  EXPECT_EQ(doc_.store.count(), 2);
+  EXPECT_TRUE(doc_.image_dirty);
+
+  doc_.image_dirty = false;
+  prompts_ = ScriptedPrompts();
+  commands_.OpenProjectFile("/zon/cut.zon");
+  EXPECT_EQ(prompts_.Trail(), (Trail{"message:Opening Zonemark file."}));
+  EXPECT_TRUE(doc_.image_dirty);
+}
+
 // Create and Open keep going after a Yes whose save dialog was cancelled:
 // their own dialog follows, where the user can still stop.
 TEST_F(CommandsTest, CreateAndOpenGoOnAfterACancelledSaveDialog) {

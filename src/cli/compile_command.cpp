@@ -18,6 +18,7 @@
 #include "core/compile/map_writer.h"
 #include "core/document/any_project.h"
 #include "core/document/json_project.h"
+#include "core/document/own_files.h"
 #include "core/document/project_file.h"
 #include "core/import/importer.h"
 #include "core/document/project_trailer.h"
@@ -30,12 +31,6 @@ namespace {
 constexpr const char* kProgram = "zonemark-compile";
 
 void Warn(std::ostream& err, const std::string& text) { err << kProgram << ": warning: " << text << "\n"; }
-
-// True when `output` names the very file the project was read from.
-bool SameFile(const std::string& output, const std::string& project) {
-  std::error_code ec;
-  return std::filesystem::equivalent(output, project, ec) && !ec;
-}
 
 // The system's reason when the project cannot be opened for reading, or "".
 std::string CannotRead(const std::string& path) {
@@ -281,6 +276,10 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
   if (o.output && *o.output != "-") {
     if (SameFile(*o.output, o.project)) {
       err << kProgram << ": the output file is the project itself; it was left unchanged.\n";
+      return kExitFailure;
+    }
+    if (SameFile(*o.output, doc.image_path)) {
+      err << kProgram << ": the output file is the project's picture; it was left unchanged.\n";
       return kExitFailure;
     }
     std::string why;

@@ -1,6 +1,7 @@
 #include "core/document/commands.h"
 
 #include "core/document/any_project.h"
+#include "core/document/own_files.h"
 #include "core/document/project_trailer.h"
 #include "core/frame/paths.h"
 #include "core/frame/recent_files.h"
@@ -37,7 +38,9 @@ ProjectFilePort::WriteResult DiskProjectFiles::Write(const std::string& path, co
 
 DocumentCommands::DocumentCommands(Document& doc, const Settings& settings, Prompts& prompts,
                                    CompileFlow& compile, ProjectFilePort& files, DocumentViewPort& view)
-    : doc_(doc), settings_(settings), prompts_(prompts), compile_(compile), files_(files), view_(view) {}
+    : doc_(doc), settings_(settings), prompts_(prompts), compile_(compile), files_(files), view_(view) {
+  compile_.set_project_path([this] { return project_path_; });
+}
 
 void DocumentCommands::ClearDocument() {
   std::string script_path = doc_.props.script_path;
@@ -101,6 +104,12 @@ bool DocumentCommands::SaveCommand() {
 }
 
 bool DocumentCommands::WriteTo(const std::string& path, const std::string& file_title) {
+  // Saving over the picture would destroy it; over the project is a save.
+  if (std::string own = OwnFileRefusal(path, {}, doc_.image_path); !own.empty()) {
+    last_save_failed_ = true;
+    prompts_.Message(MakeMessage("Save Zonemark File", own, MessageIcon::Exclamation));
+    return false;
+  }
   auto written = files_.Write(path, doc_);
   if (!written.ok) {
     last_save_failed_ = true;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -161,27 +162,37 @@ class SigpipeHeld {
 };
 
 // Writes everything, retrying short writes; 0, kStalled or the system's
-// error number. A non-blocking descriptor (a pipe) is waited on, but only
-// while its reader keeps taking bytes.
-int WriteAll(int fd, std::string_view bytes) {
+// error number. With `watch_progress` (a pipe) each step first waits for
+// room, at most kPipeStallMilliseconds, and writes no more than a pipe
+// takes at once, so a reader that stops reading cannot hold the write for
+// ever even on a blocking descriptor.
+int WriteAll(int fd, std::string_view bytes, bool watch_progress = false) {
   SigpipeHeld held;
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (watch_progress) {
+      pollfd p{fd, POLLOUT, 0};
+      int ready;
+      while ((ready = poll(&p, 1, kPipeStallMilliseconds)) < 0 && errno == EINTR) {
+      }
+      if (ready == 0) return kStalled;
+      if (ready < 0) return errno;
+    }
+    const std::size_t step = watch_progress ? std::min<std::size_t>(bytes.size() - done, PIPE_BUF) : bytes.size() - done;
+    ssize_t n = write(fd, bytes.data() + done, step);
     if (n >= 0) {
       done += static_cast<std::size_t>(n);
       continue;
     }
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
-    pollfd p{fd, POLLOUT, 0};
-    int ready;
-    while ((ready = poll(&p, 1, kPipeStallMilliseconds)) < 0 && errno == EINTR) {
-    }
-    if (ready == 0) return kStalled;
-    if (ready < 0) return errno;
+    if (errno == EINTR || (watch_progress && (errno == EAGAIN || errno == EWOULDBLOCK))) continue;
+    return errno;
   }
   return 0;
+}
+
+bool IsPipe(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
 bool Fail(std::string* error, const std::string& text) {
@@ -192,7 +203,7 @@ bool Fail(std::string* error, const std::string& text) {
 // Into this process's own open file, at its current position.
 bool WriteToOwnFile(const std::string& given, int fd, std::string_view bytes, std::string* error) {
   if (fcntl(fd, F_GETFD) < 0) return Fail(error, CannotWrite(given, Reason(errno)));
-  if (int e = WriteAll(fd, bytes)) return Fail(error, CannotWrite(given, Reason(e)));
+  if (int e = WriteAll(fd, bytes, IsPipe(fd))) return Fail(error, CannotWrite(given, Reason(e)));
   return true;
 }
 
@@ -213,8 +224,8 @@ bool WriteIntoSpecialFile(const std::string& given, const Target& t, std::string
     }
     return Fail(error, CannotWrite(given, Reason(errno)));
   }
-  // The pipe stays non-blocking: WriteAll waits only while the reader reads.
-  int e = WriteAll(fd, bytes);
+  // WriteAll waits only while the reader reads.
+  int e = WriteAll(fd, bytes, pipe);
   if (close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
   if (e) return Fail(error, CannotWrite(given, Reason(e)));
   return true;

@@ -217,6 +217,22 @@ TEST(Writer, APipeWhoseReaderStopsReadingIsRefusedAfterAShortWait) {
   EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
+// The same through one's own standard output, when it is a pipe.
+TEST(Writer, AnOwnOutputPipeWhoseReaderStopsReadingIsRefusedAfterAShortWait) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string result = test::InChild(
+      [&] {
+        close(fds[0]);
+        if (dup2(fds[1], 1) < 0) return std::string("cannot redirect");
+        return Write("/dev/stdout", std::string(4 << 20, 'x'));
+      },
+      /*as_nobody=*/false);
+  close(fds[0]);
+  close(fds[1]);
+  EXPECT_EQ(result, "Cannot write '/dev/stdout': the program reading from the pipe stopped reading.");
+}
+
 TEST(Writer, FoldersAndSocketsAreRefused) {
   TempFolder t;
   fs::create_directory(t.File("folder"));

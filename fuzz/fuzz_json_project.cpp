@@ -37,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string canonical = zm::WriteJsonProject(read.document, read.image_item);
   zm::JsonProjectRead again = zm::ReadJsonProject(canonical);
-  if (!again.ok || again.image_item != read.image_item) std::abort();
+  if (!again.ok || again.image_item != read.image_item ||
+      again.document.extension_keys != read.document.extension_keys)
+    std::abort();
   for (int i = 1; i <= read.document.store.count(); ++i)
     if (!(again.document.store.region(i) == read.document.store.region(i))) std::abort();
   if (zm::WriteJsonProject(again.document, again.image_item) != canonical) std::abort();
@@ -46,5 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!zon) return 0;  // a text that does not fit a record
   zm::LoadedProject loaded = zm::ParseProjectBytes(*zon, "/nonexistent/p.zon");
   if (loaded.verdict != zm::ProjectVerdict::Sound || !SameRecords(loaded.document, read.document)) std::abort();
+  // Whatever a JSON project holds, the .zon written from it reads back whole.
+  if (loaded.texts_damaged || loaded.texts_dropped) std::abort();
   return 0;
 }

@@ -38,7 +38,7 @@ void CheckReadBack(const zm::LoadedProject& loaded) {
   if (!SameDocument(reread.document, doc)) std::abort();
   if (reread.document.props.map_name != doc.props.map_name ||
       reread.document.props.default_URL != doc.props.default_URL ||
-      reread.document.extension_keys != doc.extension_keys || reread.texts_dropped)
+      reread.document.extension_keys != doc.extension_keys || reread.texts_dropped || reread.texts_damaged)
     std::abort();
 }
 
@@ -75,8 +75,10 @@ void CheckPayload(std::string_view payload) {
   text(zm::kTrailerEndBanner);
   zm::LoadedProject loaded = zm::ParseProjectBytes(file, kPath);
   if (loaded.verdict != zm::ProjectVerdict::Sound || loaded.document.store.count() != 3) std::abort();
-  // A payload either loads whole or is dropped as stale (wrong region count); never anything else.
-  if (loaded.texts_dropped) {
+  // A payload either loads whole or is dropped as stale (wrong region count)
+  // or damaged (unreadable); never anything else.
+  if (loaded.texts_dropped + loaded.texts_damaged > 1) std::abort();
+  if (loaded.texts_dropped || loaded.texts_damaged) {
     for (int i = 1; i <= 3; ++i)
       if (!loaded.document.store.region(i).alt.empty()) std::abort();
     return;

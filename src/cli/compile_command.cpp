@@ -18,6 +18,7 @@
 #include "core/compile/map_writer.h"
 #include "core/document/any_project.h"
 #include "core/document/json_project.h"
+#include "core/document/own_files.h"
 #include "core/document/project_file.h"
 #include "core/import/importer.h"
 #include "core/document/project_trailer.h"
@@ -30,12 +31,6 @@ namespace {
 constexpr const char* kProgram = "zonemark-compile";
 
 void Warn(std::ostream& err, const std::string& text) { err << kProgram << ": warning: " << text << "\n"; }
-
-// True when `output` names the very file the project was read from.
-bool SameFile(const std::string& output, const std::string& project) {
-  std::error_code ec;
-  return std::filesystem::equivalent(output, project, ec) && !ec;
-}
 
 // The system's reason when the project cannot be opened for reading, or "".
 std::string CannotRead(const std::string& path) {
@@ -76,6 +71,7 @@ std::optional<Input> ProjectInput(const std::string& path, std::ostream& err) {
     return std::nullopt;
   }
   if (project.texts_dropped) Warn(err, kStaleTextsNotice);
+  if (project.texts_damaged) Warn(err, kDamagedTextsNotice);
   if (project.verdict == ProjectVerdict::WrongEndItem) {
     Warn(err, "'" + path + "' does not end as a Zonemark file should; compiling the " +
                   std::to_string(project.document.store.count()) + " region(s) read.");
@@ -240,14 +236,12 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
       // Only what a project holds is written: map name, default URL, regions.
       doc.props.map_name = props.map_name;
       doc.props.default_URL = props.default_URL;
-      if (o.format == OutputFormat::Json) {
-        raw = WriteJsonProject(doc, input->image_item);
-        break;
-      }
       std::string why;
-      raw = EncodeProjectWithImageItem(doc, input->image_item, &why);
+      raw = o.format == OutputFormat::Json ? EncodeJsonProject(doc, input->image_item, &why)
+                                           : EncodeProjectWithImageItem(doc, input->image_item, &why);
       if (!raw) {
-        err << kProgram << ": the project cannot be written as a .zon: " << why << " Nothing was written.\n";
+        err << kProgram << ": the project cannot be written as " << (o.format == OutputFormat::Json ? "JSON" : "a .zon")
+            << ": " << why << " Nothing was written.\n";
         return kExitFailure;
       }
       break;
@@ -282,6 +276,10 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
   if (o.output && *o.output != "-") {
     if (SameFile(*o.output, o.project)) {
       err << kProgram << ": the output file is the project itself; it was left unchanged.\n";
+      return kExitFailure;
+    }
+    if (SameFile(*o.output, doc.image_path)) {
+      err << kProgram << ": the output file is the project's picture; it was left unchanged.\n";
       return kExitFailure;
     }
     std::string why;

@@ -3,11 +3,14 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "core/compile/compile_text.h"
 #include "run_process.h"
@@ -351,6 +354,31 @@ TEST_F(CliProcess, OutputTargetsKeepTheirNature) {
   EXPECT_TRUE(fs::is_symlink(dir_ + "/loop"));
 }
 
+// A pipe whose reader takes one byte and leaves: the write fails with the
+// system's reason and the compiler exits 1, instead of dying by SIGPIPE.
+TEST_F(CliProcess, APipeWhoseReaderLeavesEarlyIsAWriteFailure) {
+  const std::string project = dir_ + "/big.zon.json";
+  std::ofstream(project) << "{\"format\": \"zonemark-project\", \"version\": 1, \"image\": \"shop.gif\", "
+                            "\"regions\": [{\"kind\": \"rect\", \"url\": \"a.htm\", \"top\": 0, \"left\": 0, "
+                            "\"height\": 15, \"width\": 15, \"ext\": {\"blob\": \""
+                         << std::string(1 << 20, 'x') << "\"}}]}\n";
+  const std::string fifo = dir_ + "/pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread reader([&] {
+    int fd = open(fifo.c_str(), O_RDONLY);
+    char byte;
+    if (fd >= 0) {
+      (void)!read(fd, &byte, 1);
+      close(fd);
+    }
+  });
+  test::ProcessResult r = Run({"--format", "json", "-o", fifo, project});
+  reader.join();
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_EQ(r.err, "zonemark-compile: cannot write '" + fifo + "': Broken pipe.\n");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
 // A control character in a URL would split a map line or the HTML: the
 // compile names the region and writes nothing. The Apache dialect escapes it.
 TEST_F(CliProcess, AControlCharacterInAValueIsRefusedAndNothingIsWritten) {
@@ -422,6 +450,12 @@ TEST_F(CliProcess, RefusesToWriteOverTheProject) {
   test::ProcessResult r = Run({"-o", shop, shop});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(test::ReadWholeFile(shop), before);
+  // Nor over the picture the project names.
+  std::ofstream(dir_ + "/shop.gif") << "GIF89a";
+  r = Run({"-o", "shop.gif", shop});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "zonemark-compile: the output file is the project's picture; it was left unchanged.\n");
+  EXPECT_EQ(test::ReadWholeFile(dir_ + "/shop.gif"), "GIF89a");
 }
 
 TEST_F(CliProcess, WritesWindows1252) {

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFileInfo>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QToolBar>
@@ -19,6 +18,7 @@
 #include "core/compile/client_writer.h"
 #include "core/compile/map_writer.h"
 #include "core/document/project_file.h"
+#include "core/frame/paths.h"
 #include "core/frame/units.h"
 #include "core/import/import_command.h"
 
@@ -55,7 +55,8 @@ class DocumentWiring::View : public zm::DocumentViewPort {
     return w_.loader_->LoadImageFile();
   }
   std::string ImageFailureReason() override { return w_.loader_->failure_reason(); }
-  bool FileExists(const std::string& path) override { return QFileInfo(QString::fromStdString(path)).isFile(); }
+  // By the name's bytes: a name that is not UTF-8 still names its file.
+  bool FileExists(const std::string& path) override { return zm::FileExists(path); }
   void ClearRegionDisplays() override { w_.window_.canvasModel().ResetForClearedDocument(); }
   void RebuildRegionDisplay(int i) override { w_.window_.canvasModel().RebuildRegionDisplay(i); }
   void ReplayPolygonPoint(std::int32_t x, std::int32_t y, bool closing) override {

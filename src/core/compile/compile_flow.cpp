@@ -3,6 +3,7 @@
 #include "core/compile/compile_dialogs.h"
 #include "core/compile/control_characters.h"
 #include "core/compile/html5_compile.h"
+#include "core/document/own_files.h"
 #include "core/frame/paths.h"
 #include "core/frame/text_encoding.h"
 
@@ -118,6 +119,13 @@ bool CompileFlow::CompileServerSide() {
   request.flags = kFlagOverwritePrompt | kFlagHideReadOnly;
   auto chosen = prompts_.FileDialog(request);
   if (!chosen) {
+    doc_.cancel_flag = true;
+    return false;
+  }
+  const std::string own =
+      OwnFileRefusal(chosen->file_name, project_path_ ? project_path_() : std::string(), doc_.image_path);
+  if (!own.empty()) {
+    prompts_.Message(MakeMessage(kMapDialogTitle, own + " Nothing was compiled.", MessageIcon::Exclamation));
     doc_.cancel_flag = true;
     return false;
   }

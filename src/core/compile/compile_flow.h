@@ -56,6 +56,10 @@ class CompileFlow {
   // marks (none: not kept).
   void set_history(DocumentHistory* history) { history_ = history; }
 
+  // Where the project file the document was opened from or saved to is
+  // ("" for none): a map file is never written over it.
+  void set_project_path(std::function<std::string()> project_path) { project_path_ = std::move(project_path); }
+
   // Replaces the map file writer (tests use it to simulate a full disk).
   void set_file_writer(std::function<FileWriteOutcome(const std::string&, const std::string&)> w) {
     write_file_ = std::move(w);
@@ -71,6 +75,7 @@ class CompileFlow {
   Clipboard& clipboard_;
   CompileWriters writers_;
   std::function<FileWriteOutcome(const std::string&, const std::string&)> write_file_;
+  std::function<std::string()> project_path_;
   int imgmap_format_ = 0;
   DocumentHistory* history_ = nullptr;
 };

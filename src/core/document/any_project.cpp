@@ -73,7 +73,9 @@ bool IsJsonProjectName(std::string_view path) {
 WriteOutcome WriteAnyProjectFile(const std::string& path, const Document& doc) {
   if (!IsJsonProjectName(path)) return WriteProjectFile(path, doc);
   WriteOutcome out;
-  out.ok = WriteFileAtomically(path, WriteJsonProject(doc, LocalFileName(doc.image_path)), &out.error);
+  auto text = EncodeJsonProject(doc, LocalFileName(doc.image_path), &out.error);
+  if (!text) return out;
+  out.ok = WriteFileAtomically(path, *text, &out.error);
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "core/document/commands.h"
 
 #include "core/document/any_project.h"
+#include "core/document/own_files.h"
 #include "core/document/project_trailer.h"
 #include "core/frame/paths.h"
 #include "core/frame/recent_files.h"
@@ -25,6 +26,7 @@ ProjectFilePort::Opening DiskProjectFiles::Open(const std::string& path) {
   o.content = std::move(id.project.document);
   o.image_name = id.project.image_name;
   o.texts_dropped = id.project.texts_dropped;
+  o.texts_damaged = id.project.texts_damaged;
   if (id.project.layout == ProjectLayout::Json && !id.valid()) o.reason = id.project.problem;
   return o;
 }
@@ -36,7 +38,9 @@ ProjectFilePort::WriteResult DiskProjectFiles::Write(const std::string& path, co
 
 DocumentCommands::DocumentCommands(Document& doc, const Settings& settings, Prompts& prompts,
                                    CompileFlow& compile, ProjectFilePort& files, DocumentViewPort& view)
-    : doc_(doc), settings_(settings), prompts_(prompts), compile_(compile), files_(files), view_(view) {}
+    : doc_(doc), settings_(settings), prompts_(prompts), compile_(compile), files_(files), view_(view) {
+  compile_.set_project_path([this] { return project_path_; });
+}
 
 void DocumentCommands::ClearDocument() {
   std::string script_path = doc_.props.script_path;
@@ -57,6 +61,12 @@ void DocumentCommands::DocumentReplaced() {
 
 void DocumentCommands::DocumentFilled() {
   if (history_) history_->ResetUnsaved();
+}
+
+void DocumentCommands::DocumentOpened(const ProjectFilePort::Opening& opening) {
+  if (!opening.texts_damaged) return DocumentReplaced();
+  doc_.image_dirty = true;
+  DocumentFilled();
 }
 
 std::optional<MessageAnswer> DocumentCommands::OfferSave() {
@@ -94,6 +104,12 @@ bool DocumentCommands::SaveCommand() {
 }
 
 bool DocumentCommands::WriteTo(const std::string& path, const std::string& file_title) {
+  // Saving over the picture would destroy it; over the project is a save.
+  if (std::string own = OwnFileRefusal(path, {}, doc_.image_path); !own.empty()) {
+    last_save_failed_ = true;
+    prompts_.Message(MakeMessage("Save Zonemark File", own, MessageIcon::Exclamation));
+    return false;
+  }
   auto written = files_.Write(path, doc_);
   if (!written.ok) {
     last_save_failed_ = true;
@@ -171,6 +187,9 @@ std::optional<ProjectFilePort::Opening> DocumentCommands::OpenPath(const std::st
   if (opening.texts_dropped) {
     prompts_.Message(MakeMessage("Opening Zonemark file.", kStaleTextsNotice, MessageIcon::Exclamation));
   }
+  if (opening.texts_damaged) {
+    prompts_.Message(MakeMessage("Opening Zonemark file.", kDamagedTextsNotice, MessageIcon::Exclamation));
+  }
   return opening;
 }
 
@@ -231,7 +250,7 @@ void DocumentCommands::OpenChosen(const std::string& path, const std::string& fi
   view_.ShowDocument(doc_.store.count() != 0);
   doc_.image_loaded = true;
   view_.ResetTool(1, true);
-  DocumentReplaced();
+  DocumentOpened(*opening);
   if (opening->not_converted.empty()) {
     doc_.project_file_name = file_title;
     view_.SetCaption("Zonemark - " + file_title);
@@ -261,7 +280,7 @@ void DocumentCommands::OpenProjectFile(const std::string& path) {
   // The caption and project name stay; Save (Ctrl+S) still knows the file.
   if (opening->not_converted.empty()) project_path_ = path;
   Remember(path);
-  DocumentReplaced();
+  DocumentOpened(*opening);
 }
 
 bool DocumentCommands::RebuildDocumentView() {

@@ -37,6 +37,9 @@ class ProjectFilePort {
     std::string reason;
     // Region texts written for other records were dropped (kStaleTextsNotice).
     bool texts_dropped = false;
+    // The file's region texts are damaged (kDamagedTextsNotice): the
+    // document opens changed, so that it is saved whole again.
+    bool texts_damaged = false;
   };
   struct WriteResult {
     bool ok = false;
@@ -174,6 +177,9 @@ class DocumentCommands {
   void ReportNotValid(const std::string& reason = {});
   // The document was replaced (or emptied): the history starts again.
   void DocumentReplaced();
+  // The same after an Open: a document whose texts were damaged opens
+  // changed, as nothing saved yet.
+  void DocumentOpened(const ProjectFilePort::Opening& opening);
   bool RestoreStep(bool redo);
   void ReportNotConverted(const std::string& path, const std::string& reason);
 

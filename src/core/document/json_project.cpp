@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/document/project_limits.h"
 #include "core/frame/text_encoding.h"
 #include "core/frame/units.h"
 
@@ -14,9 +15,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Nesting deeper than this is refused while parsing (only "ext" can nest
-// at all), so no input drives the parser or the value's destructor deep.
-constexpr std::size_t kMaxDepth = 64;
+// Nesting deeper than kMaxJsonProjectNesting is refused while parsing
+// (only "ext" can nest at all), so no input drives the parser or the
+// value's destructor deep.
+constexpr std::size_t kMaxDepth = kMaxJsonProjectNesting;
 
 // ---------------------------------------------------------------- writing
 
@@ -291,8 +293,8 @@ RegionRecord ReadRegion(const Json& v, const std::string& path, std::size_t numb
     if (const Json* x = f.Find("target")) r.target = Text(*x, f.Path("target"));
     if (const Json* x = f.Find("alt")) r.alt = Text(*x, f.Path("alt"));
     if (const Json* x = f.Find("title")) r.title = Text(*x, f.Path("title"));
-    if (Utf8Length(r.alt) > kMaxRegionText) Refuse(f.Path("alt"), "longer than 1000 characters");
-    if (Utf8Length(r.title) > kMaxRegionText) Refuse(f.Path("title"), "longer than 1000 characters");
+    if (RegionTextTooLong(r.alt)) Refuse(f.Path("alt"), "longer than 1000 characters");
+    if (RegionTextTooLong(r.title)) Refuse(f.Path("title"), "longer than 1000 characters");
 
     if (r.kind == kKindRectangle || r.kind == kKindCircle) {
       ReadBox(f, r);
@@ -346,13 +348,22 @@ std::string WriteJsonProject(const Document& doc, std::string_view image_item) {
   s += "  " + Key("map_name", Quoted(doc.props.map_name)) + ",\n";
   s += "  " + Key("default_url", Quoted(doc.props.default_URL)) + ",\n";
   s += "  " + Key("twips_per_pixel", std::to_string(kTwipsPerPixel)) + ",\n";
+  // Unknown top-level keys of a .zon's trailer, kept under "ext".
+  std::string ext;
+  if (!doc.extension_keys.empty()) {
+    Json keys = Json::parse(doc.extension_keys, nullptr, false);
+    if (!keys.is_object() || !keys.empty())
+      ext = "  " + Key("ext", keys.is_object() ? keys.dump(-1, ' ', false, Json::error_handler_t::replace)
+                                               : Quoted(doc.extension_keys));
+  }
+  const std::string after_regions = ext.empty() ? "\n" : ",\n" + ext + "\n";
   if (doc.store.count() == 0) {
-    s += "  " + Key("regions", "[]") + "\n";
+    s += "  " + Key("regions", "[]") + after_regions;
   } else {
     s += "  " + Key("regions", "[") + "\n";
     for (int i = 1; i <= doc.store.count(); ++i)
       s += RegionText(doc.store.region(i)) + (i < doc.store.count() ? ",\n" : "\n");
-    s += "  ]\n";
+    s += "  ]" + after_regions;
   }
   return s + "}\n";
 }
@@ -399,6 +410,11 @@ JsonProjectRead ReadJsonProject(std::string_view text) {
         out.document.store.Append(r, o);
       }
     }
+    if (const Json* ext = top.Find("ext")) {
+      if (!ext->is_object()) Refuse("ext", "expected an object { ... }");
+      if (ext->contains("regions")) Refuse("ext.regions", "the project's own field cannot be an extension key");
+      if (!ext->empty()) out.document.extension_keys = ext->dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
     top.NothingElse();
   } catch (const Refusal& refusal) {
     out.error = refusal.text;
@@ -408,6 +424,16 @@ JsonProjectRead ReadJsonProject(std::string_view text) {
   }
   out.ok = true;
   return out;
+}
+
+std::optional<std::string> EncodeJsonProject(const Document& doc, std::string_view image_item, std::string* error) {
+  if (!RegionTextsFit(doc, error)) return std::nullopt;
+  std::string text = WriteJsonProject(doc, image_item);
+  if (JsonNesting(text) > kMaxJsonProjectNesting) {
+    if (error) *error = kTooDeepToSave;
+    return std::nullopt;
+  }
+  return text;
 }
 
 bool LooksLikeJsonProject(std::string_view bytes) {

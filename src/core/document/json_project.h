@@ -2,6 +2,7 @@
 // git. One canonical layout (fixed key order, one polygon point per line) so
 // a diff shows the value that changed; lossless both ways with the records.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,9 +14,14 @@ inline constexpr std::string_view kJsonProjectFormat = "zonemark-project";
 inline constexpr int kJsonProjectVersion = 1;
 
 // The canonical text (UTF-8, LF, final newline) of the document's saved part:
-// map name, default URL and regions. `image_item` is the image as the project
-// names it, written verbatim.
+// map name, default URL, regions and unknown top-level keys (under "ext").
+// `image_item` is the image as the project names it, written verbatim.
 std::string WriteJsonProject(const Document& doc, std::string_view image_item);
+
+// The same, or nullopt with the refusal in `error` when the document holds
+// more than a project may (project_limits.h): what is written always opens.
+std::optional<std::string> EncodeJsonProject(const Document& doc, std::string_view image_item,
+                                             std::string* error = nullptr);
 
 struct JsonProjectRead {
   bool ok = false;

@@ -444,6 +444,7 @@ LoadedProject Load(const Classified& c, const std::string& project_path) {
     out.document.extension_keys = p.trailer.extension_keys;
   }
   out.texts_dropped = p.trailer.status == TrailerRead::Status::Stale;
+  out.texts_damaged = p.trailer.status == TrailerRead::Status::Damaged;
   return out;
 }
 

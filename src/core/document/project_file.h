@@ -54,6 +54,8 @@ struct LoadedProject {
   // The file carried region texts written for other records (kStaleTextsNotice):
   // they were not loaded.
   bool texts_dropped = false;
+  // The file's region texts are damaged (kDamagedTextsNotice): they were not loaded.
+  bool texts_damaged = false;
 
   bool valid() const { return verdict != ProjectVerdict::NotValid; }
 };

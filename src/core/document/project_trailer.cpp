@@ -3,15 +3,14 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
+#include "core/document/project_limits.h"
+
 namespace zm {
 namespace {
 
 using Json = nlohmann::json;
 
 constexpr std::size_t kRecord = 128;
-// Deeper JSON than this is no trailer this program wrote; refusing it keeps
-// every later walk over the values shallow.
-constexpr int kMaxJsonDepth = 32;
 
 std::array<std::uint32_t, 256> MakeCrcTable() {
   std::array<std::uint32_t, 256> t{};
@@ -80,8 +79,12 @@ std::string UnknownKeys(const Json& object, std::initializer_list<const char*> k
 // The payload as this program understands it, or nullopt when it is not.
 std::optional<TrailerRead> ParsePayload(std::string_view payload) {
   bool too_deep = false;
-  Json::parser_callback_t limit = [&too_deep](int depth, Json::parse_event_t, Json&) {
-    if (depth > kMaxJsonDepth) too_deep = true;
+  // Deeper JSON than a project may hold is refused while parsing, which
+  // keeps every later walk over the values shallow. `depth` counts the
+  // objects and lists around the one starting.
+  Json::parser_callback_t limit = [&too_deep](int depth, Json::parse_event_t event, Json&) {
+    const bool starts = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+    if (starts && depth >= static_cast<int>(kMaxTrailerNesting)) too_deep = true;
     return !too_deep;
   };
   Json root = Json::parse(payload.begin(), payload.end(), limit, /*allow_exceptions=*/false);
@@ -95,7 +98,7 @@ std::optional<TrailerRead> ParsePayload(std::string_view payload) {
     for (auto [key, field] : {std::pair{"alt", &t.alt}, std::pair{"title", &t.title}}) {
       auto it = entry.find(key);
       if (it == entry.end()) continue;
-      if (!it->is_string()) return std::nullopt;
+      if (!it->is_string() || RegionTextTooLong(it->get_ref<const std::string&>())) return std::nullopt;
       *field = it->get<std::string>();
     }
     t.ext = UnknownKeys(entry, {"alt", "title"});
@@ -154,6 +157,11 @@ std::optional<std::string> EncodeTrailer(const Document& doc, std::string_view r
     if (error) *error = "The alternative texts and tool tips are too long to be saved in a project file.";
     return std::nullopt;
   }
+  if (!RegionTextsFit(doc, error)) return std::nullopt;
+  if (JsonNesting(payload) > kMaxTrailerNesting) {
+    if (error) *error = kTooDeepToSave;
+    return std::nullopt;
+  }
   std::string out;
   AppendText(out, kTrailerBanner);
   AppendInt32(out, static_cast<std::uint32_t>(payload.size()));
@@ -164,20 +172,28 @@ std::optional<std::string> EncodeTrailer(const Document& doc, std::string_view r
 }
 
 TrailerRead ReadTrailer(std::string_view bytes, std::size_t records_end, int region_count) {
-  TrailerRead none;
+  TrailerRead none, damaged;
+  damaged.status = TrailerRead::Status::Damaged;
   std::size_t at = records_end;
   auto banner = TextAt(bytes, at);
-  if (!banner || *banner != kTrailerBanner) return none;
+  if (!banner || *banner != kTrailerBanner) {
+    // A file cut inside the banner itself still began a trailer.
+    std::string start;
+    AppendText(start, kTrailerBanner);
+    const std::string_view rest = at < bytes.size() ? bytes.substr(at) : std::string_view();
+    const bool begun = !banner && rest.size() >= 2 && std::string_view(start).substr(0, rest.size()) == rest;
+    return begun ? damaged : none;
+  }
   auto length = Int32At(bytes, at + kRecord);
   auto crc = Int32At(bytes, at + 2 * kRecord);
-  if (!length || !crc || *length == 0 || *length > kMaxTrailerPayload) return none;
+  if (!length || !crc || *length == 0 || *length > kMaxTrailerPayload) return damaged;
   const std::size_t payload_at = at + 3 * kRecord;
   const std::size_t payload_records = (*length + kRecord - 1) / kRecord;
-  if (payload_at > bytes.size() || (bytes.size() - payload_at) / kRecord < payload_records) return none;
+  if (payload_at > bytes.size() || (bytes.size() - payload_at) / kRecord < payload_records) return damaged;
   auto end = TextAt(bytes, payload_at + payload_records * kRecord);
-  if (!end || *end != kTrailerEndBanner) return none;
+  if (!end || *end != kTrailerEndBanner) return damaged;
   auto read = ParsePayload(bytes.substr(payload_at, *length));
-  if (!read) return none;
+  if (!read) return damaged;
   // Whole and valid, but written for other records: a program that does not
   // keep the texts has rewritten the file since.
   if (*crc != Crc32(bytes.substr(0, records_end)) || static_cast<int>(read->regions.size()) != region_count) {

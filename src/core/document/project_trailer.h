@@ -20,6 +20,8 @@ inline constexpr std::string_view kTrailerEndBanner = "End Zonemark Extension";
 inline constexpr std::size_t kMaxTrailerPayload = 1u << 20;
 inline constexpr const char* kStaleTextsNotice =
     "Alternative texts stored in this file belong to an older version of it and were not loaded.";
+inline constexpr const char* kDamagedTextsNotice =
+    "The alternative texts stored in this file are damaged and were not loaded.";
 
 // CRC-32 as in IEEE 802.3, zip and PNG (reflected 0xEDB88320; "123456789" gives 0xCBF43926).
 std::uint32_t Crc32(std::string_view bytes);
@@ -44,8 +46,10 @@ struct RegionTexts {
 
 struct TrailerRead {
   enum class Status {
-    None,   // nothing after the end item, or nothing that is a whole, valid trailer
-    Stale,  // a valid trailer whose CRC or region count does not match the records
+    None,     // nothing after the end item, or bytes that do not begin a trailer
+    Stale,    // a valid trailer whose CRC or region count does not match the records
+    Damaged,  // a trailer begins (its banner, or the start of it) but is cut short,
+              // its length is impossible, or its payload cannot be read
     Loaded,
   } status = Status::None;
   std::vector<RegionTexts> regions;  // Loaded: one per region, in order

@@ -2,10 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -26,12 +29,26 @@ constexpr int kMaxLinkHops = 40;
 // How long a pipe is given to find a reader before the write is abandoned,
 // so that neither the editor nor a script hangs on a pipe nobody reads.
 constexpr auto kPipeReaderWait = std::chrono::seconds(3);
+// How long a pipe's reader may leave the pipe full before the write is
+// abandoned: a reader that opened the pipe but never reads would otherwise
+// hold the save for ever.
+constexpr int kPipeStallMilliseconds = 3000;
+// Temporary files younger than this are never taken for stale: their owner
+// may be a process of the same id on a machine we cannot see into.
+constexpr auto kStaleTemporaryAge = std::chrono::minutes(1);
 
 std::string CannotWrite(const std::string& path, const std::string& why) {
   return "Cannot write '" + path + "': " + why;
 }
 
-std::string Reason(int err) { return std::string(std::strerror(err)) + "."; }
+// WriteAll's answer when a non-blocking descriptor took nothing for
+// kPipeStallMilliseconds.
+constexpr int kStalled = -1;
+
+std::string Reason(int err) {
+  if (err == kStalled) return "the program reading from the pipe stopped reading.";
+  return std::string(std::strerror(err)) + ".";
+}
 
 bool AllDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -113,18 +130,69 @@ bool Resolve(const std::string& given, Target& t, std::string* error) {
   }
 }
 
-// Writes everything, retrying short writes; 0 or the system's error number.
-int WriteAll(int fd, std::string_view bytes) {
+// Holds SIGPIPE back on this thread while writing: a reader that leaves a
+// pipe early must make the write fail (EPIPE), not end the program. A
+// SIGPIPE these writes raised is taken off before the mask is restored; one
+// that was already pending is left for the program.
+class SigpipeHeld {
+ public:
+  SigpipeHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+  }
+  ~SigpipeHeld() {
+    if (!was_pending_) {
+      const timespec now{0, 0};
+      while (sigtimedwait(&pipe_, nullptr, &now) < 0 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  SigpipeHeld(const SigpipeHeld&) = delete;
+  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+ private:
+  sigset_t pipe_{}, old_{};
+  bool was_pending_ = false;
+};
+
+// Writes everything, retrying short writes; 0, kStalled or the system's
+// error number. With `watch_progress` (a pipe) each step first waits for
+// room, at most kPipeStallMilliseconds, and writes no more than a pipe
+// takes at once, so a reader that stops reading cannot hold the write for
+// ever even on a blocking descriptor.
+int WriteAll(int fd, std::string_view bytes, bool watch_progress = false) {
+  SigpipeHeld held;
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+    if (watch_progress) {
+      pollfd p{fd, POLLOUT, 0};
+      int ready;
+      while ((ready = poll(&p, 1, kPipeStallMilliseconds)) < 0 && errno == EINTR) {
+      }
+      if (ready == 0) return kStalled;
+      if (ready < 0) return errno;
     }
-    done += static_cast<std::size_t>(n);
+    const std::size_t step = watch_progress ? std::min<std::size_t>(bytes.size() - done, PIPE_BUF) : bytes.size() - done;
+    ssize_t n = write(fd, bytes.data() + done, step);
+    if (n >= 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (errno == EINTR || (watch_progress && (errno == EAGAIN || errno == EWOULDBLOCK))) continue;
+    return errno;
   }
   return 0;
+}
+
+bool IsPipe(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
 bool Fail(std::string* error, const std::string& text) {
@@ -135,7 +203,7 @@ bool Fail(std::string* error, const std::string& text) {
 // Into this process's own open file, at its current position.
 bool WriteToOwnFile(const std::string& given, int fd, std::string_view bytes, std::string* error) {
   if (fcntl(fd, F_GETFD) < 0) return Fail(error, CannotWrite(given, Reason(errno)));
-  if (int e = WriteAll(fd, bytes)) return Fail(error, CannotWrite(given, Reason(e)));
+  if (int e = WriteAll(fd, bytes, IsPipe(fd))) return Fail(error, CannotWrite(given, Reason(e)));
   return true;
 }
 
@@ -156,8 +224,8 @@ bool WriteIntoSpecialFile(const std::string& given, const Target& t, std::string
     }
     return Fail(error, CannotWrite(given, Reason(errno)));
   }
-  if (pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  int e = WriteAll(fd, bytes);
+  // WriteAll waits only while the reader reads.
+  int e = WriteAll(fd, bytes, pipe);
   if (close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
   if (e) return Fail(error, CannotWrite(given, Reason(e)));
   return true;
@@ -195,27 +263,59 @@ std::string RandomSuffix() {
 }
 
 std::string TemporaryName(const std::string& folder) {
-  return JoinPath(folder, std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" + RandomSuffix());
+  return JoinPath(folder, std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" + ThisHostTag() + "-" +
+                              RandomSuffix());
 }
 
-// Removes temporary files of processes that no longer run; a live or
-// unknown owner's file is left alone.
+// The parts of a temporary file's name; host is empty in the older form
+// without one.
+struct TemporaryNameParts {
+  std::string_view pid;
+  std::string_view host;
+};
+
+std::optional<TemporaryNameParts> ParseTemporaryName(std::string_view name) {
+  if (name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix) return std::nullopt;
+  name.remove_prefix(kTemporaryPrefix.size());
+  std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || !AllDigits(name.substr(0, dash))) return std::nullopt;
+  TemporaryNameParts parts{name.substr(0, dash), {}};
+  std::string_view rest = name.substr(dash + 1);
+  if (rest.size() < 6) return std::nullopt;
+  std::string_view suffix = rest.substr(rest.size() - 6);
+  for (char c : suffix)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return std::nullopt;
+  if (rest.size() == 6) return parts;
+  if (rest.size() < 8 || rest[rest.size() - 7] != '-') return std::nullopt;
+  parts.host = rest.substr(0, rest.size() - 7);
+  for (char c : parts.host)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+          c == '-'))
+      return std::nullopt;
+  return parts;
+}
+
+// Removes temporary files that this machine's processes left and that are
+// surely stale: made here (the host in the name), older than a minute and
+// their process gone. A folder shared with other machines or containers
+// holds their live temporaries too, whose process ids mean nothing here.
 void RemoveStaleTemporaries(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   const pid_t self = getpid();
+  const std::string host = ThisHostTag();
+  const auto now = std::chrono::system_clock::now();
   while (dirent* e = readdir(dir)) {
-    std::string_view name = e->d_name;
-    if (!IsTemporaryName(name)) continue;
-    std::string_view digits = name.substr(kTemporaryPrefix.size());
-    digits = digits.substr(0, digits.find('-'));
-    if (digits.size() > 9) continue;
-    pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
+    auto parts = ParseTemporaryName(e->d_name);
+    if (!parts || parts->host != host || parts->pid.size() > 9) continue;
+    pid_t pid = static_cast<pid_t>(std::stol(std::string(parts->pid)));
     if (pid == self || pid <= 0) continue;
     if (kill(pid, 0) == 0 || errno != ESRCH) continue;
     struct stat st {};
-    if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-      unlinkat(dirfd(dir), e->d_name, 0);
+    if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    const auto modified = std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
+    if (now - modified < kStaleTemporaryAge) continue;
+    unlinkat(dirfd(dir), e->d_name, 0);
   }
   closedir(dir);
 }
@@ -318,16 +418,19 @@ bool Replace(const std::string& given, const Target& t, std::string_view bytes, 
 
 }  // namespace
 
-bool IsTemporaryName(std::string_view name) {
-  if (name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix) return false;
-  name.remove_prefix(kTemporaryPrefix.size());
-  std::size_t dash = name.find('-');
-  if (dash == std::string_view::npos || !AllDigits(name.substr(0, dash))) return false;
-  std::string_view suffix = name.substr(dash + 1);
-  if (suffix.size() != 6) return false;
-  for (char c : suffix)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-  return true;
+bool IsTemporaryName(std::string_view name) { return ParseTemporaryName(name).has_value(); }
+
+std::string ThisHostTag() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) name[0] = '\0';
+  std::string tag;
+  for (const char* c = name; *c != '\0' && tag.size() < 64; ++c) {
+    const char ch = *c;
+    const bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+                       ch == '.' || ch == '-';
+    tag += plain ? ch : '_';
+  }
+  return tag.empty() ? std::string("localhost") : tag;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,

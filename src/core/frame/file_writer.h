@@ -29,11 +29,17 @@ struct WriteOptions {
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
                          const WriteOptions& options);
 
-// The prefix of the temporary files: ".zonemark-<pid>-XXXXXX". Ones left by
-// processes that no longer run are removed when the folder is next written.
+// The prefix of the temporary files: ".zonemark-<pid>-<host>-XXXXXX". Ones
+// this machine made, older than a minute, whose process no longer runs are
+// removed when the folder is next written; another machine's are left alone.
 inline constexpr std::string_view kTemporaryPrefix = ".zonemark-";
 
-// True for a name of that form (any pid).
+// True for a name of that form (any pid and host), or of the older form
+// without a host (".zonemark-<pid>-XXXXXX"), which is never removed.
 bool IsTemporaryName(std::string_view name);
+
+// This machine's host name as temporary names carry it: letters, digits,
+// '.' and '-', anything else as '_' ("localhost" when it has none).
+std::string ThisHostTag();
 
 }  // namespace zm

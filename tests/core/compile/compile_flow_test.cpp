@@ -342,6 +342,47 @@ TEST_F(CompileFlowTest, UnwritableMapFileIsReportedAndCountsAsNotDone) {
   EXPECT_FALSE(fs::exists(map));
 }
 
+// The imagemap's own files are never a map file: the overwrite question
+// has been answered by then, so the compile refuses by name and writes nothing.
+TEST_F(CompileFlowTest, AMapFileIsNeverWrittenOverTheProjectOrThePicture) {
+  settings_.default_imgmap_format = 1;
+  const fs::path project = dir_ / "shop.zon", picture = dir_ / "shop.gif";
+  std::ofstream(project) << "project";
+  std::ofstream(picture) << "GIF89a";
+  fs::create_symlink("shop.gif", dir_ / "link.map");
+  doc_.image_path = picture.string();
+  struct Case {
+    fs::path chosen;
+    std::string text;
+  };
+  const Case cases[] = {
+      {project, "'shop.zon' is this imagemap's project; choose another name. Nothing was compiled."},
+      {picture, "'shop.gif' is this imagemap's picture; choose another name. Nothing was compiled."},
+      {dir_ / "link.map", "'link.map' is this imagemap's picture; choose another name. Nothing was compiled."},
+  };
+  for (const Case& c : cases) {
+    ScriptedPrompts prompts;
+    prompts.AnswerDialog([&](DialogModel& m) {
+      auto& d = dynamic_cast<ServerSideModel&>(m);
+      d.default_url = "index.htm";
+      ASSERT_TRUE(d.PressOk(prompts));
+    });
+    prompts.AnswerFile(c.chosen.string());
+    doc_.not_compiled = true;
+    doc_.cancel_flag = false;
+    CompileFlow flow(doc_, settings_, prompts, clipboard_, FakeWriters());
+    flow.set_project_path([&] { return project.string(); });
+    EXPECT_FALSE(flow.CompileImagemap());
+    EXPECT_EQ(prompts.Trail(), (Trail{"dialog:frmServerSide", "save:Compile to Map File", "message:Compile to Map File"}));
+    EXPECT_EQ(prompts.log()[2].message.text, c.text);
+    EXPECT_TRUE(doc_.not_compiled);
+    EXPECT_TRUE(doc_.cancel_flag);
+  }
+  EXPECT_EQ(ReadAll(project), "project");
+  EXPECT_EQ(ReadAll(picture), "GIF89a");
+  EXPECT_TRUE(clipboard_.texts.empty());
+}
+
 TEST_F(CompileFlowTest, FullDiskIsReportedThroughTheWriter) {
   settings_.default_imgmap_format = 1;
   ServerOk("index.htm", 1);

@@ -517,6 +517,62 @@ TEST_F(CommandsTest, OpenReportsDroppedTextsOnceAndTakesExtensionKeys) {
   EXPECT_EQ(doc_.extension_keys, R"({"future":1})");
 }
 
+// Damaged texts are reported once, and the document opens changed so that
+// Exit offers to save it whole again.
+TEST_F(CommandsTest, OpenReportsDamagedTextsAndOpensTheDocumentChanged) {
+  Project("/zon/cut.zon", {Rect(), Rect()});
+  files_.openings["/zon/cut.zon"].texts_damaged = true;
+  prompts_.AnswerFile("/zon/cut.zon");
+  commands_.OpenCommand();
+  ASSERT_EQ(prompts_.Trail(), (Trail{"open:Open Zonemark File", "message:Opening Zonemark file."}));
+  EXPECT_EQ(prompts_.log()[1].message.text,
+            "The alternative texts stored in this file are damaged and were not loaded.");
+  EXPECT_EQ(doc_.store.count(), 2);
+  EXPECT_TRUE(doc_.image_dirty);
+
+  doc_.image_dirty = false;
+  prompts_ = ScriptedPrompts();
+  commands_.OpenProjectFile("/zon/cut.zon");
+  EXPECT_EQ(prompts_.Trail(), (Trail{"message:Opening Zonemark file."}));
+  EXPECT_TRUE(doc_.image_dirty);
+}
+
+// Neither Save As nor a map file may land on the imagemap's own picture or
+// (for the map file) its project: refused by name, nothing written.
+TEST_F(CommandsTest, SaveAndCompileNeverWriteOverThePictureOrTheProject) {
+  test::TempFolder t;
+  const std::string project = t.File("shop.zon"), picture = t.File("shop.gif");
+  test::TempFolder::Write(project, "project");
+  test::TempFolder::Write(picture, "GIF89a");
+  Project(project, {Rect()}, picture);
+  commands_.OpenProjectFile(project);
+  ASSERT_EQ(commands_.project_path(), project);
+
+  doc_.image_dirty = true;
+  prompts_ = ScriptedPrompts();
+  prompts_.AnswerFile(picture);
+  EXPECT_FALSE(commands_.SaveCommand());
+  ASSERT_EQ(prompts_.Trail(), (Trail{"save:Save Zonemark File", "message:Save Zonemark File"}));
+  EXPECT_EQ(prompts_.log()[1].message.text, "'shop.gif' is this imagemap's picture; choose another name.");
+  EXPECT_TRUE(files_.written.empty());
+  EXPECT_TRUE(doc_.image_dirty);
+
+  settings_.default_imgmap_format = 1;
+  prompts_ = ScriptedPrompts();
+  prompts_.AnswerDialog([this](DialogModel& m) {
+    auto& d = dynamic_cast<ServerSideModel&>(m);
+    d.default_url = "index.htm";
+    ASSERT_TRUE(d.PressOk(prompts_));
+  });
+  prompts_.AnswerFile(project);
+  EXPECT_FALSE(compile_.CompileImagemap());
+  ASSERT_EQ(prompts_.Trail(), (Trail{"dialog:frmServerSide", "save:Compile to Map File", "message:Compile to Map File"}));
+  EXPECT_EQ(prompts_.log()[2].message.text,
+            "'shop.zon' is this imagemap's project; choose another name. Nothing was compiled.");
+  EXPECT_EQ(test::TempFolder::Read(project), "project");
+  EXPECT_EQ(test::TempFolder::Read(picture), "GIF89a");
+}
+
 // Create and Open keep going after a Yes whose save dialog was cancelled:
 // their own dialog follows, where the user can still stop.
 TEST_F(CommandsTest, CreateAndOpenGoOnAfterACancelledSaveDialog) {

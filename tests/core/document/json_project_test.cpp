@@ -204,6 +204,123 @@ std::string Regions(int n) {
   return s;
 }
 
+// One text limit for both forms: what either writer writes, both readers
+// open; a longer text is refused by both writers, naming field and region.
+TEST(JsonProjectLaws, BothFormsKeepTextsOfTheLimitAndRefuseLongerOnes) {
+  const std::string alt(1000, 'a'), title = std::string(999, 't') + "\xC3\xA9";
+  Document doc = ShopExample();
+  doc.store.region(1).alt = alt;
+  doc.store.region(2).title = title;
+  auto zon = EncodeProjectFile(doc);
+  ASSERT_TRUE(zon);
+  LoadedProject loaded = ParseProjectBytes(*zon, kPath);
+  ASSERT_FALSE(loaded.texts_damaged);
+  auto json = EncodeJsonProject(loaded.document, loaded.image_item);
+  ASSERT_TRUE(json);
+  JsonProjectRead read = ReadJsonProject(*json);
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.document.store.region(1).alt, alt);
+  EXPECT_EQ(read.document.store.region(2).title, title);
+  EXPECT_TRUE(EncodeProjectWithImageItem(read.document, read.image_item) == zon);
+
+  for (auto [field, name] : {std::pair{&RegionRecord::alt, "alternative text"}, std::pair{&RegionRecord::title, "tool tip"}}) {
+    Document longer = ShopExample();
+    longer.store.region(2).*field = std::string(1001, 'x');
+    const std::string refusal = std::string("The ") + name +
+                                " of region 2 is longer than 1000 characters and cannot be saved in a project file.";
+    std::string error;
+    EXPECT_FALSE(EncodeProjectFile(longer, &error));
+    EXPECT_EQ(error, refusal);
+    error.clear();
+    EXPECT_FALSE(EncodeJsonProject(longer, "shop.gif", &error));
+    EXPECT_EQ(error, refusal);
+  }
+  // A .zon that holds a longer text (written by hand) opens without its texts.
+  std::string payload = R"({"regions":[{"alt":")" + std::string(1001, 'a') + R"("},{}]})";
+  Document plain = ShopExample();
+  plain.store.region(1).alt.clear();
+  std::string records = *EncodeProjectFile(plain);
+  Document marker = plain;
+  marker.store.region(1).alt = "m";
+  std::string with_marker = *EncodeProjectFile(marker);
+  // Swap the marker's payload for the long one, keeping the trailer's form.
+  std::string trailer = with_marker.substr(records.size());
+  std::string rebuilt = trailer.substr(0, 128);
+  std::string length(128, '\0');
+  for (int k = 0; k < 4; ++k) length[k] = static_cast<char>((payload.size() >> (8 * k)) & 0xFF);
+  rebuilt += length + trailer.substr(256, 128);
+  for (std::size_t at = 0; at < payload.size(); at += 128) {
+    std::string r(128, '\0');
+    r.replace(0, std::min<std::size_t>(128, payload.size() - at), payload.substr(at, 128));
+    rebuilt += r;
+  }
+  rebuilt += trailer.substr(trailer.size() - 128);
+  LoadedProject damaged = ParseProjectBytes(records + rebuilt, kPath);
+  EXPECT_EQ(damaged.verdict, ProjectVerdict::Sound);
+  EXPECT_TRUE(damaged.texts_damaged);
+  EXPECT_EQ(damaged.document.store.region(1).alt, "");
+}
+
+// A region's extension value nested `levels` lists deep.
+std::string Nested(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
+// One nesting limit for both forms: the deepest JSON project the reader
+// takes goes to a .zon and back whole; one level more is refused by the
+// reader, and a document deeper than a form holds is refused by its writer.
+TEST(JsonProjectLaws, BothFormsKeepTheDeepestExtensionsAndRefuseDeeperOnes) {
+  // The JSON project around a region's "ext" value: the project, "regions",
+  // the region and "ext" itself; around the project's own "ext": two.
+  const int region_levels = 64 - 4, top_levels = 64 - 2;
+  const std::string deepest = Project("{" + kRect + R"(, "ext": {"a": )" + Nested(region_levels) + "}}",
+                                      R"(, "ext": {"z": )" + Nested(top_levels) + "}");
+  JsonProjectRead read = ReadJsonProject(deepest);
+  ASSERT_TRUE(read.ok) << read.error;
+  auto zon = EncodeProjectWithImageItem(read.document, read.image_item);
+  ASSERT_TRUE(zon);
+  LoadedProject loaded = ParseProjectBytes(*zon, kPath);
+  ASSERT_FALSE(loaded.texts_damaged);
+  EXPECT_EQ(loaded.document.store.region(1).ext, read.document.store.region(1).ext);
+  EXPECT_EQ(loaded.document.extension_keys, read.document.extension_keys);
+  EXPECT_EQ(EncodeJsonProject(loaded.document, loaded.image_item), WriteJsonProject(read.document, read.image_item));
+
+  for (const std::string& deeper :
+       {Project("{" + kRect + R"(, "ext": {"a": )" + Nested(region_levels + 1) + "}}"),
+        Project("{" + kRect + "}", R"(, "ext": {"z": )" + Nested(top_levels + 1) + "}")}) {
+    JsonProjectRead refused = ReadJsonProject(deeper);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("nested too deeply"), std::string::npos) << refused.error;
+  }
+  Document doc = read.document;
+  doc.store.region(1).ext = R"({"a":)" + Nested(region_levels + 1) + "}";
+  std::string error;
+  EXPECT_FALSE(EncodeProjectWithImageItem(doc, "shop.gif", &error));
+  EXPECT_EQ(error, "The extension keys of this project are nested too deeply to be saved in a project file.");
+  error.clear();
+  EXPECT_FALSE(EncodeJsonProject(doc, "shop.gif", &error));
+  EXPECT_EQ(error, "The extension keys of this project are nested too deeply to be saved in a project file.");
+}
+
+// Unknown top-level keys of a .zon's trailer travel under the JSON
+// project's "ext" and come back byte for byte.
+TEST(JsonProjectLaws, UnknownTopLevelKeysSurviveZonJsonZon) {
+  Document doc = ShopExample();
+  doc.extension_keys = R"({"zz_tool":{"v":[1,2]}})";
+  const std::string zon = *EncodeProjectFile(doc);
+  LoadedProject loaded = ParseProjectBytes(zon, kPath);
+  ASSERT_EQ(loaded.document.extension_keys, doc.extension_keys);
+  const std::string json = WriteJsonProject(loaded.document, loaded.image_item);
+  EXPECT_NE(json.find("\n  ],\n  \"ext\": {\"zz_tool\":{\"v\":[1,2]}}\n}\n"), std::string::npos) << json;
+  JsonProjectRead read = ReadJsonProject(json);
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(read.document.extension_keys, doc.extension_keys);
+  EXPECT_TRUE(EncodeProjectWithImageItem(read.document, read.image_item) == zon);
+  // Without regions the key follows the empty list.
+  Document empty;
+  empty.extension_keys = R"({"k":1})";
+  EXPECT_NE(WriteJsonProject(empty, "a.gif").find("\"regions\": [],\n  \"ext\": {\"k\":1}\n}"), std::string::npos);
+  EXPECT_EQ(ReadJsonProject(WriteJsonProject(empty, "a.gif")).document.extension_keys, R"({"k":1})");
+}
+
 class JsonValidation : public ::testing::TestWithParam<BadJson> {};
 
 TEST_P(JsonValidation, NamesThePathAtFault) {
@@ -274,6 +391,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "regions[0].url: expected a text in double quotes (region 1)"},
         BadJson{"ExtNotObject", Project("{" + kRect + R"(, "ext": [1]})"),
                 "regions[0].ext: expected an object { ... } (region 1)"},
+        BadJson{"ProjectExtNotObject", Project("", R"(, "ext": 5)"), "ext: expected an object { ... }"},
+        BadJson{"ProjectExtHoldsRegions", Project("", R"(, "ext": {"regions": []})"),
+                "ext.regions: the project's own field cannot be an extension key"},
         BadJson{"ExtHoldsAnOwnField", Project("{" + kRect + R"(, "ext": {"title": "x"}})"),
                 "regions[0].ext.title: a region's own field cannot be an extension key (region 1)"},
         BadJson{"ExtTooDeep", Project("{" + kRect + R"(, "ext": {"a": )" + std::string(70, '[') + std::string(70, ']') + "}}"),

@@ -177,17 +177,48 @@ TEST(ProjectTrailer, AnythingElseAfterTheEndItemIsIgnoredQuietly) {
   const std::string records = Encode(Example(false));
   const std::uint32_t crc = Crc32(records);
   const std::string good = R"({"regions":[{"alt":"A"},{},{}]})";
-  std::string deep = R"({"regions":[{},{},{}],"x":)" + std::string(100, '[') + std::string(100, ']') + "}";
   struct Case {
     const char* name;
     std::string tail;
   };
   const Case cases[] = {
       {"garbage", std::string(300, '\x5A')},
-      {"banner_only", TextRecord(kTrailerBanner)},
+      {"one_stray_byte", std::string(1, '\x14')},
       {"other_version", TextRecord("Zonemark Extension 2") + Trailer(good, crc).substr(128)},
-      {"cut_in_payload", Trailer(good, crc).substr(0, 128 * 3 + 10)},
-      {"no_end_banner", Trailer(good, crc).substr(0, 128 * 4)},
+  };
+  for (const Case& c : cases) {
+    LoadedProject p = ParseProjectBytes(records + c.tail, kPath);
+    EXPECT_EQ(p.verdict, ProjectVerdict::Sound) << c.name;
+    EXPECT_FALSE(p.texts_dropped) << c.name;
+    EXPECT_FALSE(p.texts_damaged) << c.name;
+    EXPECT_EQ(p.document.store.count(), 3) << c.name;
+    EXPECT_EQ(p.document.store.region(1).alt, "") << c.name;
+  }
+  // Bytes after a whole trailer do not matter.
+  LoadedProject extra = ParseProjectBytes(records + Trailer(good, crc) + "more", kPath);
+  EXPECT_EQ(extra.document.store.region(1).alt, "A");
+}
+
+// A trailer that begins but cannot be read whole: the regions open, no text
+// is loaded, and the reader says the texts are damaged, never that there
+// were none.
+TEST(ProjectTrailer, ADamagedTrailerLoadsNoTextsAndSaysSo) {
+  const std::string records = Encode(Example(false));
+  const std::uint32_t crc = Crc32(records);
+  const std::string good = R"({"regions":[{"alt":"A"},{},{}]})";
+  const std::string whole = Trailer(good, crc);
+  std::string deep = R"({"regions":[{},{},{}],"x":)" + std::string(100, '[') + std::string(100, ']') + "}";
+  struct Case {
+    const char* name;
+    std::string tail;
+  };
+  const Case cases[] = {
+      {"cut_in_banner", whole.substr(0, 10)},
+      {"banner_only", TextRecord(kTrailerBanner)},
+      {"cut_in_length", whole.substr(0, 128 + 2)},
+      {"cut_in_payload", whole.substr(0, 128 * 3 + 10)},
+      {"no_end_banner", whole.substr(0, 128 * 4)},
+      {"cut_in_end_banner", whole.substr(0, whole.size() - 120)},
       {"length_zero", Trailer("", crc, 0)},
       {"length_over_limit", Trailer(good, crc, (1u << 20) + 1)},
       {"length_negative", Trailer(good, crc, 0xFFFFFFF0u)},
@@ -203,13 +234,11 @@ TEST(ProjectTrailer, AnythingElseAfterTheEndItemIsIgnoredQuietly) {
   for (const Case& c : cases) {
     LoadedProject p = ParseProjectBytes(records + c.tail, kPath);
     EXPECT_EQ(p.verdict, ProjectVerdict::Sound) << c.name;
+    EXPECT_TRUE(p.texts_damaged) << c.name;
     EXPECT_FALSE(p.texts_dropped) << c.name;
     EXPECT_EQ(p.document.store.count(), 3) << c.name;
     EXPECT_EQ(p.document.store.region(1).alt, "") << c.name;
   }
-  // Bytes after a whole trailer do not matter.
-  LoadedProject extra = ParseProjectBytes(records + Trailer(good, crc) + "more", kPath);
-  EXPECT_EQ(extra.document.store.region(1).alt, "A");
 }
 
 TEST(ProjectTrailer, WrongEndItemReadsNoTrailer) {

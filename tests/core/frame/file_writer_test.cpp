@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -179,6 +180,57 @@ TEST(Writer, APipeNobodyReadsIsRefusedAfterAShortWait) {
   EXPECT_EQ(Write(fifo, "x"), "Cannot write '" + fifo + "': no program is reading from the pipe.");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// A reader that takes one byte and closes the pipe: the write fails with
+// the system's reason instead of ending the program by SIGPIPE, which a
+// child process shows by its exit status.
+TEST(Writer, APipeWhoseReaderLeavesEarlyFailsTheWriteAndTheProgramGoesOn) {
+  TempFolder t;
+  const std::string fifo = t.File("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread reader([&] {
+    int fd = open(fifo.c_str(), O_RDONLY);
+    char byte;
+    if (fd >= 0) {
+      (void)!read(fd, &byte, 1);
+      close(fd);
+    }
+  });
+  const std::string result = test::InChild([&] { return Write(fifo, std::string(1 << 20, 'x')); }, false);
+  reader.join();
+  EXPECT_EQ(result, "Cannot write '" + fifo + "': Broken pipe.");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// A reader that opens the pipe and never reads: once the pipe is full the
+// write waits a short while for progress, then gives up.
+TEST(Writer, APipeWhoseReaderStopsReadingIsRefusedAfterAShortWait) {
+  TempFolder t;
+  const std::string fifo = t.File("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(Write(fifo, std::string(4 << 20, 'x')),
+            "Cannot write '" + fifo + "': the program reading from the pipe stopped reading.");
+  close(fd);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// The same through one's own standard output, when it is a pipe.
+TEST(Writer, AnOwnOutputPipeWhoseReaderStopsReadingIsRefusedAfterAShortWait) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string result = test::InChild(
+      [&] {
+        close(fds[0]);
+        if (dup2(fds[1], 1) < 0) return std::string("cannot redirect");
+        return Write("/dev/stdout", std::string(4 << 20, 'x'));
+      },
+      /*as_nobody=*/false);
+  close(fds[0]);
+  close(fds[1]);
+  EXPECT_EQ(result, "Cannot write '/dev/stdout': the program reading from the pipe stopped reading.");
 }
 
 TEST(Writer, FoldersAndSocketsAreRefused) {
@@ -373,9 +425,18 @@ TEST_F(FullFileSystem, ASaveThatDoesNotFitLeavesTheOldFileAndNoTemporary) {
 
 TEST(Writer, TemporaryNamesAreRecognised) {
   EXPECT_TRUE(IsTemporaryName(".zonemark-123-aZ09xY"));
+  EXPECT_TRUE(IsTemporaryName(".zonemark-123-build-7.example.org-aZ09xY"));
+  EXPECT_TRUE(IsTemporaryName(".zonemark-123-" + ThisHostTag() + "-aZ09xY"));
   for (const char* other : {".zonemark-aZ09xY", ".zonemark-123-aZ09x", ".zonemark-123-aZ09xY~", ".zonemark-x-aZ09xY",
-                            "zonemark-123-aZ09xY", ".zonemark-123-aZ.9xY", ".zonemark--aZ09xY"})
+                            "zonemark-123-aZ09xY", ".zonemark-123-aZ.9xY", ".zonemark--aZ09xY",
+                            ".zonemark-123-host-aZ09x", ".zonemark-123-ho st-aZ09xY", ".zonemark-123--aZ09xY"})
     EXPECT_FALSE(IsTemporaryName(other)) << other;
+}
+
+// Sets a file's modification time `age` into the past.
+void MakeOlder(const std::string& path, std::chrono::seconds age) {
+  const timespec times[2] = {{time(nullptr) - age.count(), 0}, {time(nullptr) - age.count(), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
 // A process id that belonged to a process which has ended.
@@ -389,17 +450,30 @@ pid_t DeadProcessId() {
 
 TEST(Writer, TemporariesOfEndedProcessesAreRemovedWhenTheFolderIsWritten) {
   TempFolder t;
-  const std::string dead = ".zonemark-" + std::to_string(DeadProcessId()) + "-Ab12Cd";
-  const std::string alive = ".zonemark-" + std::to_string(getppid()) + "-Ab12Cd";
-  const std::string own = ".zonemark-" + std::to_string(getpid()) + "-Ab12Cd";
-  const std::vector<std::string> others = {".zonemark-notes", ".zonemark-" + dead.substr(10) + "x", "keep.txt"};
-  for (const std::string& n : {dead, alive, own}) TempFolder::Write(t.File(n), "partial");
+  const std::string host = ThisHostTag();
+  const std::string dead_pid = std::to_string(DeadProcessId());
+  const std::string dead = ".zonemark-" + dead_pid + "-" + host + "-Ab12Cd";
+  const std::string alive = ".zonemark-" + std::to_string(getppid()) + "-" + host + "-Ab12Cd";
+  const std::string own = ".zonemark-" + std::to_string(getpid()) + "-" + host + "-Ab12Cd";
+  // The same dead process id on another machine sharing the folder, and one
+  // of an older version that named no host: their owners cannot be asked.
+  const std::string other_host = ".zonemark-" + dead_pid + "-" + host + "x-Ab12Cd";
+  const std::string no_host = ".zonemark-" + dead_pid + "-Ab12Cd";
+  // Made here by a process now gone, but moments ago.
+  const std::string young = ".zonemark-" + dead_pid + "-" + host + "-Ef34Gh";
+  const std::vector<std::string> others = {".zonemark-notes", dead + "x", "keep.txt"};
+  for (const std::string& n : {dead, alive, own, other_host, no_host}) {
+    TempFolder::Write(t.File(n), "partial");
+    MakeOlder(t.File(n), std::chrono::minutes(2));
+  }
+  TempFolder::Write(t.File(young), "partial");
   for (const std::string& n : others) TempFolder::Write(t.File(n), "mine");
-  const std::string dead_folder = ".zonemark-" + dead.substr(10, dead.size() - 16) + "Dir123";
+  const std::string dead_folder = ".zonemark-" + dead_pid + "-" + host + "-Dir123";
   fs::create_directory(t.File(dead_folder));
+  MakeOlder(t.File(dead_folder), std::chrono::minutes(2));
   ASSERT_EQ(Write(t.File("project.zon"), "x"), "");
   EXPECT_FALSE(fs::exists(t.File(dead)));
-  for (const std::string& n : {alive, own}) EXPECT_TRUE(fs::exists(t.File(n))) << n;
+  for (const std::string& n : {alive, own, other_host, no_host, young}) EXPECT_TRUE(fs::exists(t.File(n))) << n;
   for (const std::string& n : others) EXPECT_EQ(TempFolder::Read(t.File(n)), "mine") << n;
   EXPECT_TRUE(fs::is_directory(t.File(dead_folder))) << "only files are removed";
 }
@@ -425,7 +499,9 @@ TEST_P(WriterKilled, LeavesAWholeFileAndNoTemporary) {
         const std::string now = TempFolder::Read(f);
         EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
         if (!Temporaries(t.path()).empty()) ++left_over;
-        // The next save in the folder clears what a killed one left.
+        // The next save in the folder, a minute later, clears what a killed
+        // one left.
+        for (const std::string& n : Temporaries(t.path())) MakeOlder(t.File(n), std::chrono::minutes(2));
         ASSERT_EQ(Write(t.File("other.zon"), "x", options), "");
         EXPECT_TRUE(Temporaries(t.path()).empty()) << "round " << round;
       });

@@ -41,8 +41,11 @@ class CoveredRow {
     return lost;
   }
 
- private:
   using Word = std::uint64_t;
+  // Every column of [a, b] covered.
+  bool Full(std::int64_t a, std::int64_t b) const { return a > b || Next(a, b, false) > b; }
+
+ private:
   // The first column from x up to b whose bit is `set`, or b + 1.
   std::int64_t Next(std::int64_t x, std::int64_t b, bool set) const {
     std::size_t w = static_cast<std::size_t>(x >> 6);
@@ -130,6 +133,17 @@ std::vector<OverlayPiece> Pieces(const std::vector<const RegionRecord*>& regions
       active.insert(std::upper_bound(active.begin(), active.end(), by_top[next]), by_top[next]);
     covered.Clear();
     for (int i : active) {
+      // A row already covered across the region's box leaves it nothing:
+      // its shape need not be asked (a polygon picks up later rows by a
+      // jump). A rectangle has pixels there, so it has lost some; another
+      // shape is asked until it is known to have lost some.
+      const PixelBox& box = shapes[i].box();
+      const bool rectangle = shapes[i].form() == PixelShape::Form::Rectangle;
+      if ((rectangle || !pieces[i].whole) &&
+          covered.Full(std::max<std::int64_t>(box.x1, 0), std::min(box.x2, width - 1))) {
+        pieces[i].whole = false;
+        continue;
+      }
       spans.clear();
       shapes[i].Row(y, spans);
       free.clear();

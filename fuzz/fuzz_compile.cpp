@@ -174,16 +174,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (f.region < 0 || f.region > store.count()) std::abort();
     for (const zm::OverlapPair& o : report.overlaps)
       if (o.front < 1 || o.front >= o.back || o.back > store.count()) std::abort();
-    // The responsive forms: the overlay writes each shape region once, after those behind it.
+    // The responsive forms: the overlay writes each shape region once, in store order.
     const zm::PixelSize overlay_size = size ? *size : zm::PixelSize{64, 64};
     const std::string svg = zm::WriteSvgOverlay(store, props, image_name, overlay_size);
     const std::string svg_end = "</svg>\n</span>\n";
     if (svg.rfind("<span class=\"zm-", 0) != 0 || !svg.ends_with(svg_end)) std::abort();
-    const std::vector<int> order = zm::OverlayOrder(store, overlay_size);
-    std::vector<int> position(static_cast<std::size_t>(store.count()) + 1, -1);
-    for (std::size_t k = 0; k < order.size(); ++k) position[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
-    for (const zm::OverlapPair& o : zm::CheckImagemap(store, props, overlay_size).overlaps)
-      if (position[o.back] < 0 || position[o.front] < position[o.back]) std::abort();
+    const std::vector<int> order = zm::OverlayOrder(store);
+    for (std::size_t k = 1; k < order.size(); ++k)
+      if (order[k - 1] >= order[k]) std::abort();
     const std::string responsive = zm::WriteHtml5Responsive(store, props, image_name, size);
     if (!responsive.ends_with("</script>\n")) std::abort();
   } catch (...) {

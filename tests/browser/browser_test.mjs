@@ -8,7 +8,12 @@
 //     reach at each tried pixel the link the classic output reaches there at
 //     natural size; Tab visits their links in the written order, each with
 //     its name in the accessibility tree;
-//  3. the checker-clean document passes axe-core in the HTML5 output and in
+//  3. on exact-edge documents (circles of radius 1 to 60, on and off whole
+//     pixels; rectangles; polygons with level, upright and 45 degree sides;
+//     a heap of overlapping regions) every pixel of the image hits the same
+//     region in the overlay as in the classic map at natural size, and Tab
+//     visits the overlay's links in store order;
+//  4. the checker-clean document passes axe-core in the HTML5 output and in
 //     both responsive forms.
 //   node browser_test.mjs PAGES_FOLDER AXE_SCRIPT
 // On demand, a picture of the overlay's focus highlight instead: the
@@ -112,16 +117,31 @@ const scaledPoint = (size) => `const box = document.querySelector('img').getBoun
   const sx = box.width / ${size.width}, sy = box.height / ${size.height};
   const place = (x, y) => [box.left + x * sx, box.top + y * sy];`;
 
-// The overlay's link (its index in the written order, -1 for none) under
-// the centre of each pixel.
+// The overlay's link (its index in the written order, -1 for none) at
+// each pixel (x, y): the centre of the square the overlay draws for it.
 const overlayHits = (points, size) => `(() => {
   ${scaledPoint(size)}
   const links = [...document.querySelectorAll('svg a')];
   return ${JSON.stringify(points)}.map(([x, y]) => {
-    let e = document.elementFromPoint(...place(x + 0.5, y + 0.5));
+    let e = document.elementFromPoint(...place(x, y));
     while (e && e.localName !== 'a' && e.localName !== 'svg') e = e.parentElement;
     return e && e.localName === 'a' ? links.indexOf(e) : -1;
   });
+})()`;
+
+// Every pixel (x, y) of a page's image at natural size: the classic map's
+// area (1-based, 0 for none) or the overlay's link (its index, -1 for none).
+const everyPixel = (form) => `(() => {
+  const box = document.querySelector('img').getBoundingClientRect();
+  const targets = [...document.querySelectorAll(${JSON.stringify(form === 'svg' ? 'svg a' : 'area')})];
+  const out = [];
+  for (let y = 0; y < box.height; y++) for (let x = 0; x < box.width; x++) {
+    let e = document.elementFromPoint(box.left + x, box.top + y);
+    while (e && e.localName !== 'a' && e.localName !== 'area' && e.localName !== 'svg' && e.localName !== 'body')
+      e = e.parentElement;
+    out.push(targets.indexOf(e) + ${form === 'svg' ? 0 : 1});
+  }
+  return out;
 })()`;
 
 // The rescaled map's area (1-based, 0 for none) under each point (x, y) of the image.
@@ -314,6 +334,31 @@ try {
     `${tally.responsive.near} scaled pixel centre(s) within a tenth of a pixel of an edge left out; ` +
     `${skippedEmpty} point(s) on areas of no size left out`);
   console.log(`self-intersecting polygons (counted like the others): ${crossed.join('; ') || 'none'}`);
+
+  // Every pixel of the exact-edge documents: the overlay's link there is
+  // the classic map's area; Tab visits the links in store order.
+  for (const doc of manifest.exact) {
+    await send('Emulation.setDeviceMetricsOverride',
+      { width: doc.width + 200, height: doc.height + 200, deviceScaleFactor: 1, mobile: false }, sessionId);
+    await open(sessionId, `${doc.name}-classic.html`);
+    const classic = await evaluate(sessionId, everyPixel('classic'));
+    await open(sessionId, `${doc.name}-svg.html`);
+    const overlay = await evaluate(sessionId, everyPixel('svg'));
+    let differ = 0, onRegions = 0;
+    classic.forEach((area, k) => {
+      const region = overlay[k] < 0 ? 0 : doc.order[overlay[k]];
+      if (area > 0) onRegions++;
+      if (region === area) return;
+      if (++differ <= 10)
+        fail(`${doc.name} pixel (${k % doc.width}, ${Math.floor(k / doc.width)}): overlay region ${region}, classic map region ${area}`);
+    });
+    if (differ > 10) fail(`${doc.name}: ${differ} pixels differ in all`);
+    if (classic.length !== doc.width * doc.height || onRegions === 0) fail(`${doc.name}: ${classic.length} pixels tried, ${onRegions} on an area`);
+    const linkNames = new Map(doc.links);
+    checkTabStops(`${doc.name} svg`, await tabStops(sessionId, 'svg a', doc.order.length), (index) => doc.order[index],
+      doc.order.filter((i) => linkNames.has(i)).map((i) => [i, linkNames.get(i)]));
+    console.log(`${doc.name}: ${classic.length} pixels (${onRegions} on an area), ${differ} differ between the overlay and the map`);
+  }
 
   const violations = await axeViolations(sessionId, manifest.clean);
   const areas = await evaluate(sessionId, `document.querySelectorAll('area').length`);

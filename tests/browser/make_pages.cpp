@@ -130,6 +130,90 @@ std::string LinksJson(const zm::RegionStore& store) {
   return s + "]";
 }
 
+
+// The exact-edge documents: shapes whose edges run through whole pixels
+// (circles of every radius from 1 to 60, rectangles, polygons with level,
+// upright and 45 degree sides) and a heap of overlapping regions. The test
+// tries every pixel of their images in the classic map and the overlay.
+zm::RegionRecord CircleAt(int left_twips, int top_twips, int diameter_twips, int index) {
+  zm::RegionRecord r;
+  r.kind = zm::kKindCircle;
+  r.left = static_cast<std::int16_t>(left_twips), r.top = static_cast<std::int16_t>(top_twips);
+  r.width = r.height = static_cast<std::int16_t>(diameter_twips);
+  r.url = "c" + std::to_string(index) + ".htm";
+  return r;
+}
+
+zm::RegionRecord PolygonAt(std::initializer_list<std::pair<int, int>> pixels, int dx, int dy, int index) {
+  zm::RegionRecord r;
+  r.kind = zm::kKindPolygon;
+  int n = 0;
+  for (auto [x, y] : pixels) r.vertices[n++] = {(x + dx) * 15, (y + dy) * 15};
+  r.vertices[n] = r.vertices[n - 1];
+  r.last_vertex = static_cast<std::int16_t>(n);
+  r.url = "p" + std::to_string(index) + ".htm";
+  return r;
+}
+
+// Circles of radius 1 to 60 in rows; `odd` puts their twips off whole pixels.
+zm::RegionStore Circles(bool odd, int width, int& height) {
+  zm::RegionStore store;
+  int x = 2, y = 2, row = 0;
+  for (int r = 1; r <= 60; ++r) {
+    const int side = 2 * r + 3;
+    if (x + side > width) x = 2, y += row, row = 0;
+    store.Append(odd ? CircleAt(x * 15 + 7 + r % 5, y * 15 - 6 + r % 4, 2 * r * 15 + (r % 3) * 4 - 3, r)
+                     : CircleAt(x * 15, y * 15, 2 * r * 15, r));
+    x += side, row = std::max(row, side);
+  }
+  height = y + row + 2;
+  return store;
+}
+
+zm::RegionStore Shapes() {
+  zm::RegionStore s;
+  auto rect = [&s](int x1, int y1, int x2, int y2) {
+    zm::RegionRecord r;
+    r.kind = zm::kKindRectangle;
+    r.left = static_cast<std::int16_t>(x1 * 15), r.top = static_cast<std::int16_t>(y1 * 15);
+    r.width = static_cast<std::int16_t>((x2 - x1) * 15), r.height = static_cast<std::int16_t>((y2 - y1) * 15);
+    r.url = "r" + std::to_string(s.count() + 1) + ".htm";
+    s.Append(r);
+  };
+  rect(2, 2, 3, 3), rect(6, 2, 20, 4), rect(24, 2, 25, 30), rect(30, 2, 60, 30), rect(40, 10, 70, 40);
+  rect(75, 25, 65, 5);  // corners given the other way round
+  int k = 0;
+  auto poly = [&s, &k](std::initializer_list<std::pair<int, int>> pts, int dx, int dy) {
+    s.Append(PolygonAt(pts, dx, dy, ++k));
+  };
+  poly({{0, 10}, {10, 0}, {20, 10}, {10, 20}}, 2, 45);                      // a diamond: 45 degree sides
+  poly({{0, 0}, {20, 0}, {0, 20}}, 30, 45);                                 // level, upright and 45
+  poly({{0, 0}, {20, 20}, {0, 20}}, 55, 45);
+  poly({{4, 0}, {12, 0}, {16, 4}, {16, 12}, {12, 16}, {4, 16}, {0, 12}, {0, 4}}, 80, 45);  // an octagon
+  poly({{0, 0}, {6, 0}, {6, 6}, {12, 6}, {12, 12}, {0, 12}}, 100, 45);     // an L
+  poly({{0, 0}, {10, 0}, {10, 10}, {5, 5}, {0, 10}}, 2, 75);                // concave, a 45 degree notch
+  poly({{0, 0}, {10, 10}, {20, 0}, {20, 10}, {10, 0}, {0, 10}}, 20, 75);   // self-crossing
+  poly({{0, 0}, {8, 8}, {16, 0}, {8, 8}, {0, 16}, {8, 8}}, 50, 75);        // touching itself at a point
+  poly({{0, 0}, {30, 0}, {30, 30}, {0, 30}, {0, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 0}}, 75, 70);  // a square with a turned-back inner corner
+  poly({{0, 0}, {12, 12}, {0, 24}, {-12, 12}}, 70, 20);                     // over rectangles 4 and 5
+  return s;
+}
+
+// Many regions heaped on each other, every kind.
+zm::RegionStore Heap(std::mt19937& rng) {
+  zm::RegionStore s;
+  for (int i = 1; i <= 40; ++i) {
+    zm::RegionRecord r = RandomRegion(rng, i);
+    // Into a 160 x 120 picture.
+    auto half = [](auto& v) { v = static_cast<std::remove_reference_t<decltype(v)>>(v / 2); };
+    half(r.left), half(r.top), half(r.width), half(r.height);
+    for (int k = 0; k <= r.last_vertex; ++k) half(r.vertices[k].x), half(r.vertices[k].y);
+    if (r.url.empty()) r.url = "h" + std::to_string(i) + ".htm";
+    s.Append(r);
+  }
+  return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -252,8 +336,38 @@ int main(int argc, char** argv) {
     for (auto [x, y] : tries)
       points_json += (points_json.empty() ? "[" : ",[") + std::to_string(x) + "," + std::to_string(y) + "]";
     manifest += std::string(d ? "," : "") + "{\"name\":" + JsonText(name) +
-                ",\"order\":" + JsonNumbers(zm::OverlayOrder(store, size)) + ",\"links\":" + LinksJson(store) +
+                ",\"order\":" + JsonNumbers(zm::OverlayOrder(store)) + ",\"links\":" + LinksJson(store) +
                 ",\"empty\":" + JsonNumbers(empty) + ",\"crossed\":" + JsonNumbers(crossed) + ",\"points\":[" + points_json + "]}";
+  }
+
+  // Every pixel, at natural size.
+  manifest += "]},\"exact\":[";
+  {
+    int circles_height = 0, odd_height = 0;
+    const zm::RegionStore whole = Circles(false, 1000, circles_height), odd = Circles(true, 1000, odd_height);
+    const struct {
+      const char* name;
+      zm::RegionStore store;
+      int width, height;
+    } exact[] = {{"circles", whole, 1000, circles_height},
+                 {"circles-off-pixels", odd, 1000, odd_height},
+                 {"shapes", Shapes(), 130, 110},
+                 {"heap", Heap(rng), 160, 120}};
+    bool first = true;
+    for (const auto& e : exact) {
+      const std::string name = std::string("exact-") + e.name;
+      WriteBmp(out + "/" + name + ".bmp", e.width, e.height);
+      zm::ImagemapProperties props;
+      props.map_name = e.name;
+      std::ofstream(out + "/" + name + "-classic.html", std::ios::binary)
+          << Page(name + " classic", zm::WriteClientSide(e.store, props, name + ".bmp").text);
+      std::ofstream(out + "/" + name + "-svg.html", std::ios::binary)
+          << Page(name + " svg", zm::WriteSvgOverlay(e.store, props, name + ".bmp", zm::PixelSize{e.width, e.height}));
+      manifest += std::string(first ? "" : ",") + "{\"name\":" + JsonText(name) +
+                  ",\"width\":" + std::to_string(e.width) + ",\"height\":" + std::to_string(e.height) +
+                  ",\"order\":" + JsonNumbers(zm::OverlayOrder(e.store)) + ",\"links\":" + LinksJson(e.store) + "}";
+      first = false;
+    }
   }
 
   // A document the checker has nothing to say about.
@@ -312,9 +426,9 @@ int main(int argc, char** argv) {
   clean_page("clean.html", zm::WriteHtml5(clean, props, "map.bmp", clean_size));
   clean_page("clean-svg.html", zm::WriteSvgOverlay(clean, props, "map.bmp", clean_size));
   clean_page("clean-responsive.html", zm::WriteHtml5Responsive(clean, props, "map.bmp", clean_size));
-  manifest += "]},\"clean\":\"clean.html\",\"cleanForms\":{\"svg\":\"clean-svg.html\",\"responsive\":"
+  manifest += "],\"clean\":\"clean.html\",\"cleanForms\":{\"svg\":\"clean-svg.html\",\"responsive\":"
               "\"clean-responsive.html\",\"order\":" +
-              JsonNumbers(zm::OverlayOrder(clean, clean_size)) + ",\"links\":" + LinksJson(clean) + "}}\n";
+              JsonNumbers(zm::OverlayOrder(clean)) + ",\"links\":" + LinksJson(clean) + "}}\n";
   std::ofstream(out + "/manifest.json", std::ios::binary) << manifest;
   return 0;
 }

@@ -1,13 +1,11 @@
 #include "core/compile/svg_overlay_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <functional>
-#include <queue>
-#include <unordered_map>
 
-#include "core/check/coverage.h"
 #include "core/check/pixel_shape.h"
+#include "core/check/span_outline.h"
 #include "core/compile/html5_writer.h"
 #include "core/compile/html_text.h"
 #include "core/compile/legacy_style.h"
@@ -22,85 +20,55 @@ bool IsClassCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
-using Spans = std::vector<PixelSpan>;
-
-// Columns of `a` not in `b`, both sorted and disjoint.
-Spans Subtract(const Spans& a, const Spans& b) {
-  Spans out;
-  std::size_t k = 0;
-  for (PixelSpan s : a) {
-    while (k < b.size() && b[k].b < s.a) ++k;
-    std::size_t j = k;
-    for (; j < b.size() && b[j].a <= s.b; ++j) {
-      if (b[j].a > s.a) out.push_back({s.a, b[j].a - 1});
-      s.a = b[j].b + 1;
-      if (s.a > s.b) break;
+// The covered columns of one row, a bit per column.
+class CoveredRow {
+ public:
+  explicit CoveredRow(std::int64_t width) : bits_(static_cast<std::size_t>((width + 63) / 64), 0) {}
+  void Clear() { std::fill(bits_.begin(), bits_.end(), 0); }
+  // Appends the runs of [a, b] not yet covered, then covers [a, b].
+  // Returns whether some of it was covered before.
+  bool Take(std::int64_t a, std::int64_t b, std::vector<PixelSpan>& free) {
+    bool lost = false;
+    for (std::int64_t x = a; x <= b;) {
+      const std::int64_t start = Next(x, b, false);
+      if (start > x) lost = true;
+      if (start > b) break;
+      const std::int64_t end = Next(start, b, true);
+      free.push_back({start, end - 1});
+      x = end;
     }
-    if (s.a <= s.b) out.push_back(s);
+    Cover(a, b);
+    return lost;
   }
-  return out;
-}
 
-// A unit of the outline between two lattice points, the pixels on its right
-// (y grows downwards, so outer outlines run clockwise on screen).
-struct Edge {
-  std::int64_t x0, y0, x1, y1;
-  int dx() const { return (x1 > x0) - (x1 < x0); }
-  int dy() const { return (y1 > y0) - (y1 < y0); }
+  using Word = std::uint64_t;
+  // Every column of [a, b] covered.
+  bool Full(std::int64_t a, std::int64_t b) const { return a > b || Next(a, b, false) > b; }
+
+ private:
+  // The first column from x up to b whose bit is `set`, or b + 1.
+  std::int64_t Next(std::int64_t x, std::int64_t b, bool set) const {
+    std::size_t w = static_cast<std::size_t>(x >> 6);
+    Word m = (set ? bits_[w] : ~bits_[w]) & (~Word(0) << (x & 63));
+    while (!m) {
+      if (static_cast<std::int64_t>(++w) > (b >> 6)) return b + 1;
+      m = set ? bits_[w] : ~bits_[w];
+    }
+    return std::min<std::int64_t>(static_cast<std::int64_t>(w) * 64 + std::countr_zero(m), b + 1);
+  }
+  void Cover(std::int64_t a, std::int64_t b) {
+    const std::size_t wa = static_cast<std::size_t>(a >> 6), wb = static_cast<std::size_t>(b >> 6);
+    const Word first = ~Word(0) << (a & 63), last = ~Word(0) >> (63 - (b & 63));
+    if (wa == wb) {
+      bits_[wa] |= first & last;
+      return;
+    }
+    bits_[wa] |= first;
+    for (std::size_t w = wa + 1; w < wb; ++w) bits_[w] = ~Word(0);
+    bits_[wb] |= last;
+  }
+  std::vector<Word> bits_;
 };
-
-std::uint64_t Key(std::int64_t x, std::int64_t y) {
-  return (static_cast<std::uint64_t>(x + (1 << 20)) << 32) | static_cast<std::uint64_t>(y + (1 << 20));
-}
-
-std::string Outline(const std::vector<Spans>& rows, std::int64_t first_row) {
-  std::vector<Edge> edges;
-  const Spans none;
-  for (std::size_t k = 0; k <= rows.size(); ++k) {
-    const std::int64_t y = first_row + static_cast<std::int64_t>(k);
-    const Spans& above = k > 0 ? rows[k - 1] : none;
-    const Spans& here = k < rows.size() ? rows[k] : none;
-    for (const PixelSpan& s : Subtract(here, above)) edges.push_back({s.a, y, s.b + 1, y});
-    for (const PixelSpan& s : Subtract(above, here)) edges.push_back({s.b + 1, y, s.a, y});
-    for (const PixelSpan& s : here) {
-      edges.push_back({s.a, y + 1, s.a, y});
-      edges.push_back({s.b + 1, y, s.b + 1, y + 1});
-    }
-  }
-  std::unordered_map<std::uint64_t, std::vector<int>> from;
-  for (std::size_t e = 0; e < edges.size(); ++e) from[Key(edges[e].x0, edges[e].y0)].push_back(static_cast<int>(e));
-  // Where two pieces touch at a corner, turning right keeps each piece's
-  // outline to itself.
-  auto next = [&](const Edge& e) {
-    const auto found = from.find(Key(e.x1, e.y1));
-    if (found == from.end()) return -1;  // never: an outline of pixels is closed
-    const std::vector<int>& out = found->second;
-    if (out.size() == 1) return out[0];
-    for (int o : out)
-      if (edges[o].dx() == -e.dy() && edges[o].dy() == e.dx()) return o;
-    return out[0];
-  };
-  std::string d;
-  std::vector<bool> used(edges.size(), false);
-  for (std::size_t start = 0; start < edges.size(); ++start) {
-    if (used[start]) continue;
-    // The edge before the start is vertical: every horizontal edge is a
-    // whole run and edges are made row by row, so the start is a corner.
-    std::vector<const Edge*> loop;
-    for (int e = static_cast<int>(start); e >= 0 && !used[e]; e = next(edges[e])) {
-      used[e] = true;
-      loop.push_back(&edges[e]);
-    }
-    d += "M" + std::to_string(loop[0]->x0) + " " + std::to_string(loop[0]->y0);
-    for (std::size_t i = 0; i + 1 < loop.size(); ++i) {
-      const Edge &a = *loop[i], &b = *loop[i + 1];
-      if (a.dx() == b.dx() && a.dy() == b.dy()) continue;
-      d += a.dy() == 0 ? "H" + std::to_string(a.x1) : "V" + std::to_string(a.y1);
-    }
-    d += "Z";
-  }
-  return d;
-}
 
 std::string Attribute(const char* name, std::string_view value) {
   return std::string(" ") + name + "=\"" + EscapeAttribute(value) + "\"";
@@ -122,56 +90,84 @@ std::string OverlayClassName(std::string_view map_name) {
   return out;
 }
 
-std::vector<int> OverlayOrder(const RegionStore& store, PixelSize image_size) {
-  const int n = store.count();
-  std::vector<PixelShape> shapes;
-  shapes.emplace_back(RegionRecord{});
-  for (int i = 1; i <= n; ++i) shapes.emplace_back(store.region(i));
-  const Coverage cov = ComputeCoverage(shapes, std::min<std::int64_t>(image_size.width, kMaxSide),
-                                       std::min<std::int64_t>(image_size.height, kMaxSide), {});
-  // A region waits for every region behind it that it overlaps; of those
-  // free to go, the first in store order goes first.
-  std::vector<int> waiting(n + 1, 0);
-  std::vector<std::vector<int>> in_front(n + 1);
-  for (const OverlapPair& p : cov.overlaps) {
-    ++waiting[p.front];
-    in_front[p.back].push_back(p.front);
-  }
-  std::priority_queue<int, std::vector<int>, std::greater<int>> ready;
-  for (int i = 1; i <= n; ++i)
-    if (waiting[i] == 0) ready.push(i);
+std::vector<int> OverlayOrder(const RegionStore& store) {
   std::vector<int> order;
-  while (!ready.empty()) {
-    const int i = ready.top();
-    ready.pop();
+  for (int i = 1; i <= store.count(); ++i)
     if (*AreaShapeName(store.region(i).kind)) order.push_back(i);
-    for (int f : in_front[i])
-      if (--waiting[f] == 0) ready.push(f);
-  }
   return order;
 }
 
-std::string PixelOutlinePath(const RegionRecord& region, PixelSize image_size) {
-  PixelShape shape(region);
-  if (shape.hits_nothing()) return {};
+namespace {
+
+// regions[i - 1] is region i.
+std::vector<OverlayPiece> Pieces(const std::vector<const RegionRecord*>& regions, PixelSize image_size) {
+  const int n = static_cast<int>(regions.size());
+  std::vector<OverlayPiece> pieces(static_cast<std::size_t>(n) + 1);
   const std::int64_t width = std::min<std::int64_t>(image_size.width, kMaxSide);
   const std::int64_t height = std::min<std::int64_t>(image_size.height, kMaxSide);
-  const PixelBox& box = shape.box();
-  const std::int64_t y0 = std::max<std::int64_t>(box.y1, 0), y1 = std::min(box.y2, height - 1);
-  if (y1 < y0 || box.x2 < 0 || box.x1 >= width) return {};
-  std::vector<Spans> rows;
-  Spans row;
-  for (std::int64_t y = y0; y <= y1; ++y) {
-    row.clear();
-    shape.Row(y, row);
-    Spans clipped;
-    for (PixelSpan s : row) {
-      s.a = std::max<std::int64_t>(s.a, 0), s.b = std::min(s.b, width - 1);
-      if (s.a <= s.b) clipped.push_back(s);
-    }
-    rows.push_back(std::move(clipped));
+  if (width <= 0 || height <= 0) return pieces;
+  std::vector<PixelShape> shapes;
+  shapes.reserve(static_cast<std::size_t>(n) + 1);
+  shapes.emplace_back(RegionRecord{});
+  // Regions by their first row; a sweep down the image keeps those in the
+  // row in hand, front-most first.
+  std::vector<int> by_top;
+  for (int i = 1; i <= n; ++i) {
+    const RegionRecord& r = *regions[static_cast<std::size_t>(i) - 1];
+    shapes.emplace_back(*AreaShapeName(r.kind) ? r : RegionRecord{});
+    const PixelBox& b = shapes[i].box();
+    if (b.empty() || b.x2 < 0 || b.x1 >= width || b.y2 < 0 || b.y1 >= height) continue;
+    by_top.push_back(i);
   }
-  return Outline(rows, y0);
+  std::stable_sort(by_top.begin(), by_top.end(),
+                   [&](int l, int r) { return shapes[l].box().y1 < shapes[r].box().y1; });
+  std::vector<SpanOutline> outlines(static_cast<std::size_t>(n) + 1);
+  CoveredRow covered(width);
+  std::vector<int> active;
+  std::vector<PixelSpan> spans, free;
+  std::size_t next = 0;
+  const std::int64_t top = by_top.empty() ? height : std::max<std::int64_t>(shapes[by_top[0]].box().y1, 0);
+  for (std::int64_t y = top; y < height && (next < by_top.size() || !active.empty()); ++y) {
+    std::erase_if(active, [&](int i) { return shapes[i].box().y2 < y; });
+    for (; next < by_top.size() && shapes[by_top[next]].box().y1 <= y; ++next)
+      active.insert(std::upper_bound(active.begin(), active.end(), by_top[next]), by_top[next]);
+    covered.Clear();
+    for (int i : active) {
+      // A row already covered across the region's box leaves it nothing:
+      // its shape need not be asked (a polygon picks up later rows by a
+      // jump). A rectangle has pixels there, so it has lost some; another
+      // shape is asked until it is known to have lost some.
+      const PixelBox& box = shapes[i].box();
+      const bool rectangle = shapes[i].form() == PixelShape::Form::Rectangle;
+      if ((rectangle || !pieces[i].whole) &&
+          covered.Full(std::max<std::int64_t>(box.x1, 0), std::min(box.x2, width - 1))) {
+        pieces[i].whole = false;
+        continue;
+      }
+      spans.clear();
+      shapes[i].Row(y, spans);
+      free.clear();
+      for (const PixelSpan& s : spans) {
+        const std::int64_t a = std::max<std::int64_t>(s.a, 0), b = std::min(s.b, width - 1);
+        if (a <= b && covered.Take(a, b, free)) pieces[i].whole = false;
+      }
+      outlines[i].AddRow(y, free);
+    }
+  }
+  for (int i = 1; i <= n; ++i) pieces[i].path = outlines[i].Path();
+  return pieces;
+}
+
+}  // namespace
+
+std::vector<OverlayPiece> OverlayPieces(const RegionStore& store, PixelSize image_size) {
+  std::vector<const RegionRecord*> regions;
+  for (int i = 1; i <= store.count(); ++i) regions.push_back(&store.region(i));
+  return Pieces(regions, image_size);
+}
+
+std::string PixelOutlinePath(const RegionRecord& region, PixelSize image_size) {
+  return Pieces({&region}, image_size)[1].path;
 }
 
 std::string WriteSvgOverlay(const RegionStore& store, const ImagemapProperties& props,
@@ -186,7 +182,9 @@ std::string WriteSvgOverlay(const RegionStore& store, const ImagemapProperties& 
   t += "<img" + Attribute("src", CleanUrl(image_file_name)) + Attribute("alt", props.img_alt_description) +
        Attribute("width", w) + Attribute("height", h) +
        Attribute("style", "display: block; max-width: 100%; height: auto") + ">\n";
-  t += "<svg viewBox=\"0 0 " + w + " " + h +
+  // Shifted by half a pixel: the square drawn from (x, y) to (x + 1, y + 1)
+  // shows centred on the image's point (x, y).
+  t += "<svg viewBox=\"0.5 0.5 " + w + " " + h +
        "\" style=\"position: absolute; left: 0; top: 0; width: 100%; height: 100%\" aria-hidden=\"false\">\n";
   // Only the fill takes pointers: under "all" the stroke's outline would,
   // even with no stroke drawn, and reach half a pixel past every edge.
@@ -194,7 +192,8 @@ std::string WriteSvgOverlay(const RegionStore& store, const ImagemapProperties& 
   t += "<style>" + c + " a>*{fill:transparent;pointer-events:fill}" + c + " a:hover>*," + c +
        " a:focus-visible>*{fill:rgb(255 255 0/.3);stroke:#000;stroke-width:2px;vector-effect:non-scaling-stroke}"
        "</style>\n";
-  for (int i : OverlayOrder(store, image_size)) {
+  const std::vector<OverlayPiece> pieces = OverlayPieces(store, image_size);
+  for (int i : OverlayOrder(store)) {
     const RegionRecord& r = store.region(i);
     t += "<a";
     // A dead area: no link, so no name, title or target, but it still takes clicks.
@@ -207,12 +206,12 @@ std::string WriteSvgOverlay(const RegionStore& store, const ImagemapProperties& 
     t += ">";
     if (link && !IsBlank(r.title)) t += "<title>" + EscapeAttribute(r.title) + "</title>";
     const PixelShape shape(r);
-    if (r.kind == kKindRectangle && !shape.hits_nothing()) {
+    if (r.kind == kKindRectangle && !shape.hits_nothing() && pieces[i].whole) {
       const PixelBox& b = shape.box();
       t += "<rect x=\"" + Number(b.x1) + "\" y=\"" + Number(b.y1) + "\" width=\"" + Number(b.x2 - b.x1 + 1) +
            "\" height=\"" + Number(b.y2 - b.y1 + 1) + "\"/>";
     } else {
-      t += "<path d=\"" + PixelOutlinePath(r, image_size) + "\"/>";
+      t += "<path d=\"" + pieces[i].path + "\"/>";
     }
     t += "</a>\n";
   }

@@ -1,6 +1,6 @@
-// The SVG overlay: the worked example against its golden file, the drawing
-// order over overlapping regions, the class name, the pixel outlines traced
-// back to pixels, and the per-region markup.
+// The SVG overlay: the worked example against its golden file, the class
+// name, the pixel outlines traced back to pixels, each region's piece (its
+// pixels less those in front) in store order, and the per-region markup.
 #include "core/compile/svg_overlay_writer.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/check/pixel_shape.h"
+#include "core/compile/html5_writer.h"
 #include "worked_example.h"
 
 namespace zm {
@@ -26,45 +27,6 @@ TEST(SvgOverlay, WorkedExampleMatchesGoldenFile) {
 RegionRecord Box(int x1, int y1, int x2, int y2, std::string url = "u.htm") {
   return test::Rect(y1 * 15, x1 * 15, (y2 - y1) * 15, (x2 - x1) * 15, std::move(url));
 }
-
-struct OrderCase {
-  const char* name;
-  std::vector<RegionRecord> regions;
-  std::vector<int> order;
-};
-
-class OverlayOrderTest : public ::testing::TestWithParam<OrderCase> {};
-
-TEST_P(OverlayOrderTest, BackRegionsFirstOtherwiseStoreOrder) {
-  RegionStore store;
-  for (const RegionRecord& r : GetParam().regions) AppendRegion(store, r);
-  EXPECT_EQ(OverlayOrder(store, PixelSize{100, 100}), GetParam().order);
-}
-
-RegionRecord NoShape() {
-  RegionRecord r = Box(0, 0, 50, 50);
-  r.kind = 7;
-  return r;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OverlayOrderTest,
-    ::testing::Values(
-        OrderCase{"apart", {Box(0, 0, 9, 9), Box(20, 0, 29, 9), Box(40, 0, 49, 9)}, {1, 2, 3}},
-        // Edges are inside: a shared border column is a shared pixel, the next column is not.
-        OrderCase{"sharing_a_border", {Box(0, 0, 10, 10), Box(10, 0, 20, 10)}, {2, 1}},
-        OrderCase{"side_by_side", {Box(0, 0, 10, 10), Box(11, 0, 20, 10)}, {1, 2}},
-        OrderCase{"first_over_last_only", {Box(0, 0, 30, 30), Box(50, 50, 60, 60), Box(20, 20, 40, 40)}, {2, 3, 1}},
-        OrderCase{"chain", {Box(0, 0, 20, 20), Box(15, 0, 40, 20), Box(35, 0, 60, 20)}, {3, 2, 1}},
-        // 3 waits for 4; 2 is free and goes first, 1 waits for 3.
-        OrderCase{"stable_among_the_free",
-                  {Box(0, 0, 10, 10), Box(50, 50, 60, 60), Box(5, 5, 20, 20), Box(15, 15, 30, 30)},
-                  {2, 4, 3, 1}},
-        OrderCase{"overlap_outside_the_image_only", {Box(90, 90, 150, 150), Box(120, 120, 160, 160)}, {1, 2}},
-        OrderCase{"dead_areas_count", {Box(0, 0, 20, 20, ""), Box(10, 10, 30, 30)}, {2, 1}},
-        OrderCase{"zero_width_takes_no_pixel", {Box(5, 0, 5, 20), Box(0, 0, 10, 10)}, {1, 2}},
-        OrderCase{"kind_without_shape_left_out", {NoShape(), Box(0, 0, 10, 10)}, {2}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SvgOverlay, ClassNameKeepsOnlyLettersDigitsUnderscoreAndHyphen) {
   struct Case {
@@ -190,6 +152,92 @@ TEST(SvgOverlay, OutlinesCoverExactlyTheHitPixels) {
   }
 }
 
+RegionRecord NoShape() {
+  RegionRecord r = Box(0, 0, 50, 50);
+  r.kind = 7;
+  return r;
+}
+
+// A star whose even-odd centre is a hole.
+RegionRecord Star() {
+  return test::Polygon({{750, 0}, {1185, 1350}, {30, 510}, {1470, 510}, {315, 1350}}, {0, 0}, "s.htm");
+}
+
+struct PieceCase {
+  const char* name;
+  std::vector<RegionRecord> regions;
+  std::vector<int> order;
+  std::string whole, empty;  // per region in store order: 'y' or 'n'
+};
+
+class OverlayPiecesTest : public ::testing::TestWithParam<PieceCase> {};
+
+// Each region is drawn as its own pixels less those of every region in
+// front; in store order, whatever overlaps.
+TEST_P(OverlayPiecesTest, OwnPixelsLessTheRegionsInFront) {
+  const PieceCase& c = GetParam();
+  RegionStore store;
+  for (const RegionRecord& r : c.regions) AppendRegion(store, r);
+  EXPECT_EQ(OverlayOrder(store), c.order);
+  const std::vector<OverlayPiece> pieces = OverlayPieces(store, PixelSize{100, 100});
+  std::vector<std::vector<bool>> taken(100, std::vector<bool>(100, false));
+  for (int i = 1; i <= store.count(); ++i) {
+    Rows want(100);
+    if (*AreaShapeName(store.region(i).kind)) {
+      const Rows own = PixelsOf(store.region(i), 100, 100);
+      for (int y = 0; y < 100; ++y)
+        for (auto [a, b] : own[y])
+          for (std::int64_t x = a; x <= b; ++x) {
+            if (taken[y][x]) continue;
+            taken[y][x] = true;
+            if (!want[y].empty() && want[y].back().second + 1 == x) want[y].back().second = x;
+            else want[y].push_back({x, x});
+          }
+    }
+    const std::string& d = pieces[i].path;
+    EXPECT_EQ(FillOf(d, 100, 100), want) << "region " << i << ": " << d;
+    EXPECT_EQ(pieces[i].whole, c.whole[i - 1] == 'y') << "region " << i;
+    EXPECT_EQ(d.empty(), c.empty[i - 1] == 'y') << "region " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverlayPiecesTest,
+    ::testing::Values(
+        PieceCase{"apart", {Box(0, 0, 9, 9), Box(20, 0, 29, 9), Box(40, 0, 49, 9)}, {1, 2, 3}, "yyy", "nnn"},
+        // Edges are inside: a shared border column goes to the front region.
+        PieceCase{"sharing_a_border", {Box(0, 0, 10, 10), Box(10, 0, 20, 10)}, {1, 2}, "yn", "nn"},
+        PieceCase{"side_by_side", {Box(0, 0, 10, 10), Box(11, 0, 20, 10)}, {1, 2}, "yy", "nn"},
+        PieceCase{"back_one_hidden", {Box(0, 0, 30, 30), Box(5, 5, 10, 10)}, {1, 2}, "yn", "ny"},
+        PieceCase{"front_inside_back", {Box(5, 5, 10, 10), Box(0, 0, 30, 30)}, {1, 2}, "yn", "nn"},
+        PieceCase{"chain", {Box(0, 0, 20, 20), Box(15, 0, 40, 20), Box(35, 0, 60, 20)}, {1, 2, 3}, "ynn", "nnn"},
+        // Region 2 lies wholly outside the image: no pixel, though nothing covers it.
+        PieceCase{"overlap_outside_the_image_only", {Box(90, 90, 150, 150), Box(120, 120, 160, 160)}, {1, 2},
+                  "yy", "ny"},
+        PieceCase{"dead_areas_take_pixels", {Box(0, 0, 20, 20, ""), Box(10, 10, 30, 30)}, {1, 2}, "yn", "nn"},
+        PieceCase{"zero_width_takes_no_pixel", {Box(5, 0, 5, 20), Box(0, 0, 10, 10)}, {1, 2}, "yy", "yn"},
+        PieceCase{"kind_without_shape_left_out", {NoShape(), Box(0, 0, 10, 10)}, {2}, "yy", "yn"},
+        PieceCase{"circle_cuts_a_polygon", {test::Circle(300, 300, 600, 600, "c.htm"), Star()}, {1, 2}, "yn", "nn"},
+        // The star's even-odd centre lets the region behind through, in two pieces.
+        PieceCase{"star_over_a_bar", {Star(), Box(0, 45, 99, 47)}, {1, 2}, "yn", "nn"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SvgOverlay, RegionsInStoreOrderEachWithItsPiece) {
+  RegionStore store;
+  AppendRegion(store, Box(0, 0, 20, 20, "a.htm"));
+  AppendRegion(store, Box(10, 10, 30, 30, "b.htm"));
+  AppendRegion(store, Box(2, 2, 5, 5, "c.htm"));
+  ImagemapProperties p;
+  p.map_name = "m";
+  const std::string out = WriteSvgOverlay(store, p, "i.gif", PixelSize{50, 50});
+  const std::string links = out.substr(out.find("</style>\n") + 9);
+  EXPECT_EQ(links,
+            "<a href=\"a.htm\" aria-label=\"A\"><rect x=\"0\" y=\"0\" width=\"21\" height=\"21\"/></a>\n"
+            "<a href=\"b.htm\" aria-label=\"B\"><path d=\"M21 10H31V31H10V21H21Z\"/></a>\n"
+            "<a href=\"c.htm\" aria-label=\"C\"><path d=\"\"/></a>\n"
+            "</svg>\n</span>\n");
+}
+
 TEST(SvgOverlay, RegionMarkup) {
   struct Case {
     const char* name;
@@ -238,7 +286,7 @@ TEST(SvgOverlay, LegacyAttributesStyleTheSpanNeverTheImage) {
             "solid; margin: 3px 0px; vertical-align: middle\">\n"
             "<img src=\"my%20pic.png\" alt=\"A &quot;view&quot;\" width=\"30\" height=\"20\" style=\"display: block; "
             "max-width: 100%; height: auto\">\n"
-            "<svg viewBox=\"0 0 30 20\" style=\"position: absolute; left: 0; top: 0; width: 100%; height: 100%\" "
+            "<svg viewBox=\"0.5 0.5 30 20\" style=\"position: absolute; left: 0; top: 0; width: 100%; height: 100%\" "
             "aria-hidden=\"false\">\n"
             "<style>.zm-a_b a>*{fill:transparent;pointer-events:fill}.zm-a_b a:hover>*,.zm-a_b "
             "a:focus-visible>*{fill:rgb(255 255 0/.3);stroke:#000;stroke-width:2px;vector-effect:non-scaling-stroke}"

@@ -42,6 +42,9 @@ class CanvasBinding : public QObject {
 
   // Shows everything the model holds now (after set-up, or a whole reset).
   void Refresh();
+  // A region's values the canvas does not draw (its texts) changed outside
+  // the model: the other views follow (modelChanged).
+  void RegionValuesChanged() { emit modelChanged(); }
 
   // The outlines the canvas draws for the model's display: one slot per
   // region number 1..100 (hidden when unloaded), then every side line.

@@ -480,8 +480,21 @@ void ZoomTest::dragBeyondTheEdgeScrollsAndStoresALargerRegion() {
   const QPointF corner = e.ImagePointAt(outside);
   const zm::OutlineShape& shape = e.model().outline(1);
   QCOMPARE(shape.Left + shape.Width, 15.0 * std::round(corner.x()));
-  e.AnswerUrl("big");
+  // While the URL is asked for, the view holds still with the new region in sight.
+  bool scrolling_while_asked = true;
+  int scrolled_while_asked = -1;
+  e.prompts.AnswerDialog([&](zm::DialogModel& m) {
+    scrolling_while_asked = e.zoom->autoScroll()->timer()->isActive();
+    const int before = e.view->scrollVert()->value();
+    QTest::qWait(5 * zm::app::AutoScroll::kIntervalMs);
+    scrolled_while_asked = e.view->scrollVert()->value() - before;
+    auto& dialog = dynamic_cast<zm::AddUrlModel&>(m);
+    dialog.txtURL = "big";
+    dialog.Ok();
+  });
   e.Send(QEvent::MouseButtonRelease, release, Qt::LeftButton, Qt::NoButton);
+  QVERIFY(!scrolling_while_asked);
+  QCOMPARE(scrolled_while_asked, 0);
   QVERIFY(!e.model().GestureActive());
   QTRY_VERIFY(!e.zoom->autoScroll()->timer()->isActive());
   // Stored, and larger than the view in both directions.

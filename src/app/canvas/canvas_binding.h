@@ -73,6 +73,7 @@ class CanvasBinding : public QObject {
   bool UpdateOutlines(const ChangeInfo& change);
   void ApplyUrlBox();
   void ApplyPointer();
+  // The tool buttons, and the kind of position the canvas sends for the tool.
   void ApplyToolButtons();
   // A key on the canvas, in the model's terms; true when it acted.
   bool OnKey(const QKeyEvent& event);

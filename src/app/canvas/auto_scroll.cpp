@@ -64,6 +64,9 @@ bool AutoScroll::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonRelease:
       buttons_ = ButtonBits(static_cast<QMouseEvent*>(event)->buttons());
+      // The release may ask for the new region's URL: the view holds still
+      // under that question, and the next move starts scrolling again.
+      timer_.stop();
       break;
     case QEvent::Leave:
       // Without a button held the canvas loses the pointer here.

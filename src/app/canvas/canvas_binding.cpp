@@ -287,6 +287,8 @@ void CanvasBinding::ApplyPointer() {
 }
 
 void CanvasBinding::ApplyToolButtons() {
+  c_.canvas->SetPositionKind(model_.PointerPlacesCorners() ? ViewTransform::Position::kPoint
+                                                           : ViewTransform::Position::kEdge);
   for (int i = 0; i < 4; ++i) {
     QAbstractButton* b = c_.tools[i];
     if (!b) continue;

@@ -42,6 +42,9 @@ class CanvasBinding : public QObject {
 
   // Shows everything the model holds now (after set-up, or a whole reset).
   void Refresh();
+  // A region's values the canvas does not draw (its texts) changed outside
+  // the model: the other views follow (modelChanged).
+  void RegionValuesChanged() { emit modelChanged(); }
 
   // The outlines the canvas draws for the model's display: one slot per
   // region number 1..100 (hidden when unloaded), then every side line.
@@ -70,6 +73,7 @@ class CanvasBinding : public QObject {
   bool UpdateOutlines(const ChangeInfo& change);
   void ApplyUrlBox();
   void ApplyPointer();
+  // The tool buttons, and the kind of position the canvas sends for the tool.
   void ApplyToolButtons();
   // A key on the canvas, in the model's terms; true when it acted.
   bool OnKey(const QKeyEvent& event);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/canvas/pointer_shapes.h"
+#include "app/canvas/view_transform.h"
 #include "app/canvas/zoom_levels.h"
 #include "core/frame/units.h"
 
@@ -20,17 +21,12 @@ QColor ColourOf(std::uint32_t rgb) {
   return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
 }
 
-// A box in logical pixels at a zoom, normalised so a box dragged up or left
-// still draws.
-QRectF BoxPixels(const CanvasOutline& o, double scale) {
-  return QRectF(o.x1 / kTwipsPerPixel * scale, o.y1 / kTwipsPerPixel * scale, o.x2 / kTwipsPerPixel * scale,
-                o.y2 / kTwipsPerPixel * scale)
-      .normalized();
-}
+// A box in logical pixels at a zoom.
+QRectF BoxPixels(const CanvasOutline& o, double scale) { return ViewTransform(scale).BoxToScreen(o.x1, o.y1, o.x2, o.y2); }
 
 // Where a side line's end falls: the centre of its image pixel, which at
 // 100 % is the centre of one logical pixel.
-double SidePixel(double twips, double scale) { return (twips / kTwipsPerPixel + 0.5) * scale; }
+double SidePixel(double twips, double scale) { return ViewTransform(scale).CentreToScreen(twips); }
 
 // The largest circle centred in the box (a 240 x 80 box draws diameter 80).
 QRectF CircleInBox(const QRectF& box) {
@@ -191,9 +187,9 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
   setCursor(PointerForShape(pointer_shape_));
 }
 
-double CanvasWidget::ToTwips(double pixels) { return pixels * kTwipsPerPixel; }
+double CanvasWidget::ToTwips(double pixels) { return ViewTransform().EdgeToTwips(pixels); }
 
-double CanvasWidget::PositionToTwips(double pixels) const { return zm::app::PositionToTwips(pixels, scale_); }
+double CanvasWidget::PositionToTwips(double pixels) const { return transform().ToTwips(pixels, position_kind_); }
 
 QSize CanvasWidget::ZoomedSize() const {
   if (image_.isNull()) return size();
@@ -204,8 +200,9 @@ QRect CanvasWidget::OutlineBounds(const CanvasOutline& o, double scale) {
   QRectF r;
   if (o.kind == CanvasOutline::Kind::Side) {
     if (scale == 1.0) {
-      r = QRectF(QPointF(o.x1 / kTwipsPerPixel, o.y1 / kTwipsPerPixel),
-                 QPointF(o.x2 / kTwipsPerPixel, o.y2 / kTwipsPerPixel))
+      const ViewTransform view;
+      r = QRectF(QPointF(view.EdgeToScreen(o.x1), view.EdgeToScreen(o.y1)),
+                 QPointF(view.EdgeToScreen(o.x2), view.EdgeToScreen(o.y2)))
               .normalized();
     } else {
       r = QRectF(QPointF(SidePixel(o.x1, scale), SidePixel(o.y1, scale)),
@@ -224,7 +221,8 @@ std::vector<QPoint> CanvasWidget::GripCentres(const CanvasOutline& o, double sca
   if (o.kind == CanvasOutline::Kind::Side) {
     if (scale != 1.0)
       return {QPoint(int(std::floor(SidePixel(o.x1, scale))), int(std::floor(SidePixel(o.y1, scale))))};
-    return {QPoint(int(std::floor(o.x1 / kTwipsPerPixel)), int(std::floor(o.y1 / kTwipsPerPixel)))};
+    const ViewTransform view;
+    return {QPoint(int(std::floor(view.EdgeToScreen(o.x1))), int(std::floor(view.EdgeToScreen(o.y1))))};
   }
   // The outermost pixels of the box, where its outline runs.
   const QRectF box = BoxPixels(o, scale);

@@ -21,6 +21,8 @@ class QPainter;
 #include <utility>
 #include <vector>
 
+#include "app/canvas/view_transform.h"
+
 namespace zm::app {
 
 // One outline as the canvas draws it. Boxes (rectangle, circle) are left,
@@ -56,8 +58,15 @@ class CanvasWidget : public QWidget {
   double zoom() const { return scale_; }
   // The picture's size at the zoom (its own size at 100 %).
   QSize ZoomedSize() const;
-  // Twips of a canvas position in logical pixels at the zoom.
+  // Twips of a canvas position in logical pixels at the zoom, taken as the
+  // kind of position the pointer gives now (see ViewTransform).
   double PositionToTwips(double pixels) const;
+  // Polygon corners are the image pixels under the pointer, box edges the
+  // nearest boundaries; only a zoomed canvas tells them apart.
+  void SetPositionKind(ViewTransform::Position kind) { position_kind_ = kind; }
+  ViewTransform::Position positionKind() const { return position_kind_; }
+  // The transform of the current zoom.
+  ViewTransform transform() const { return ViewTransform(scale_); }
 
   // Replaces the outlines; only the areas whose outlines changed repaint.
   void SetOutlines(std::vector<CanvasOutline> outlines);
@@ -156,6 +165,7 @@ class CanvasWidget : public QWidget {
   int active_handle_ = -1;
   std::uint32_t handle_colour_ = 0;
   double scale_ = 1.0;
+  ViewTransform::Position position_kind_ = ViewTransform::Position::kEdge;
   QImage reduced_;      // the picture at the zoom, smoothed, when below 100 %
   QImage cache_;        // cache_rect_ of the widget composed, at cache_dpr_
   QRect cache_rect_;    // logical; the whole widget unless it is too large

@@ -12,6 +12,7 @@
 
 #include "app/canvas/auto_scroll.h"
 #include "app/canvas/canvas_widget.h"
+#include "app/canvas/view_transform.h"
 #include "app/canvas/zoom_levels.h"
 #include "app/image/image_view.h"
 #include "core/canvas/canvas_model.h"
@@ -110,13 +111,13 @@ void ViewZoom::ZoomAbout(double scale, QPointF view_point) {
   const double before = canvas_->zoom();
   if (scale == before) return;
   // The image point under view_point, in image pixels.
-  const QPointF image_point = (view_point - QPointF(canvas_->pos())) / before;
+  const QPointF image_point = ViewTransform(before).ScreenToImage(view_point - QPointF(canvas_->pos()));
   canvas_->SetZoom(scale);
   view_->SetShownSize(canvas_->ZoomedSize());
   FollowZoom();
   // The bars at which that point is shown at view_point again (canvas left
   // = -value), in whole pixels.
-  const QPointF wanted = image_point * scale - view_point;
+  const QPointF wanted = canvas_->transform().ImageToScreen(image_point) - view_point;
   view_->ScrollTo(int(NearHalfEven(wanted.x())) * kTwipsPerPixel, int(NearHalfEven(wanted.y())) * kTwipsPerPixel);
   ShowReadout();
   Rehover();
@@ -148,7 +149,7 @@ void ViewZoom::NewImage() {
 
 void ViewZoom::FollowZoom() {
   // Point mode's handle zones are five screen pixels at any zoom.
-  model_.SetPointReach(kPointHandleReachPixels * kTwipsPerPixel / zoom());
+  if (canvas_) model_.SetPointReach(canvas_->transform().LengthToTwips(kPointHandleReachPixels));
 }
 
 void ViewZoom::ShowReadout() {

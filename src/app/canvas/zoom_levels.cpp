@@ -51,11 +51,6 @@ int ZoomedExtent(int pixels, double scale) {
   return int(std::ceil(pixels * scale - kSame));
 }
 
-double PositionToTwips(double p, double scale) {
-  if (scale == 1.0) return p * kTwipsPerPixel;
-  return double(kTwipsPerPixel * NearHalfEven(p / scale));
-}
-
 QString ZoomText(double scale) {
   if (std::abs(scale - 1.0 / 3) < kSame) return QStringLiteral("33⅓%");
   if (std::abs(scale - 2.0 / 3) < kSame) return QStringLiteral("66⅔%");

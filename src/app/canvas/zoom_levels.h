@@ -1,7 +1,6 @@
-// The canvas's zoom: its steps, the fitted scale, the zoomed extent of the
-// picture and where a zoomed pointer position falls in document twips.
-// The document never sees a zoomed value: positions become twips of the
-// 100 % image before they leave the canvas.
+// The canvas's zoom: its steps, the fitted scale and the zoomed extent of
+// the picture. The document never sees a zoomed value: positions become
+// twips of the 100 % image before they leave the canvas (view_transform.h).
 #pragma once
 #include <array>
 
@@ -31,11 +30,6 @@ double FitZoom(int image_w, int image_h, int frame_w, int frame_h);
 // Screen pixels an image extent of `pixels` takes at `scale`: every image
 // pixel it touches, so exactly `pixels` at 100 %.
 int ZoomedExtent(int pixels, double scale);
-
-// Twips of a canvas position `p` (screen pixels from the canvas's corner):
-// p x 15 at 100 %, as ever; otherwise 15 x round(p / scale), halves to
-// even, so a zoomed gesture lands on whole image pixels.
-double PositionToTwips(double p, double scale);
 
 // The read-out text, e.g. "200%", "33⅓%".
 QString ZoomText(double scale);

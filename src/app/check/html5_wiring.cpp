@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <utility>
 
+#include "app/canvas/canvas_binding.h"
 #include "app/check/checker_window.h"
 #include "app/compile/qt_clipboard.h"
 #include "app/frame/main_window.h"
@@ -66,7 +67,7 @@ bool Html5Wiring::CanEditRegionText() const {
 void Html5Wiring::EditRegionText() {
   zm::Document& doc = window_.document();
   if (!CanEditRegionText()) return;
-  zm::EditRegionText(doc, window_.prompts(), doc.current_region);
+  if (zm::EditRegionText(doc, window_.prompts(), doc.current_region)) window_.canvasBinding().RegionValuesChanged();
   // One undo step when a text changed (none when nothing did).
   window_.history().Commit(zm::kRegionTextStep, doc.current_region);
 }

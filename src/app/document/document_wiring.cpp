@@ -73,6 +73,8 @@ class DocumentWiring::View : public zm::DocumentViewPort {
   void ShowDocument(bool enable_delete) override {
     auto& win = w_.window_;
     win.canvas()->show();
+    // The new document's work is on the picture: Tab, F2 and the keys act there.
+    win.canvas()->setFocus(Qt::OtherFocusReason);
     win.regionShapeToolbar()->setEnabled(true);
     win.backToolbar()->setEnabled(true);
     win.frontToolbar()->setEnabled(true);

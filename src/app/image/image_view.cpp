@@ -1,5 +1,6 @@
 #include "app/image/image_view.h"
 
+#include <QMouseEvent>
 #include <QResizeEvent>
 
 #include "core/frame/units.h"
@@ -33,6 +34,7 @@ ImageView::ImageView(QWidget* parent) : QWidget(parent) {
     bar->setTracking(true);
     bar->hide();
     connect(bar, &QScrollBar::valueChanged, this, [this] { PlaceCanvas(); });
+    bar->installEventFilter(this);
   }
   corner_->hide();
 }
@@ -69,6 +71,20 @@ QRect ImageView::viewport() const {
 void ImageView::ScrollTo(int horz_twips, int vert_twips) {
   if (layout_.horz.shown) horz_->setValue(qBound(0, horz_twips, layout_.horz.maximum));
   if (layout_.vert.shown) vert_->setValue(qBound(0, vert_twips, layout_.vert.maximum));
+}
+
+void ImageView::mousePressEvent(QMouseEvent* event) {
+  FocusCanvas();
+  QWidget::mousePressEvent(event);
+}
+
+bool ImageView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && (watched == horz_ || watched == vert_)) FocusCanvas();
+  return QWidget::eventFilter(watched, event);
+}
+
+void ImageView::FocusCanvas() {
+  if (canvas_ && canvas_->isVisible() && canvas_->isEnabled()) canvas_->setFocus(Qt::MouseFocusReason);
 }
 
 void ImageView::resizeEvent(QResizeEvent* event) {

@@ -63,12 +63,17 @@ class ImageView : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // A click anywhere in the frame (the grey around a small picture, the
+  // bars, their corner) puts the keyboard on the picture.
+  void mousePressEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Recomputes the layout for the frame's current size; `reset` puts the
   // bars back to 0 (a new image), otherwise their positions are kept.
   void Relayout(bool reset);
   void PlaceCanvas();
+  void FocusCanvas();
 
   QPointer<QWidget> canvas_;
   QScrollBar* horz_;

@@ -5,11 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "app/canvas/canvas_widget.h"
 #include "app/frame/dialog_registry.h"
 #include "app/links/link_dialogs.h"
+#include "core/links/dialog_placement.h"
 
 namespace zm::app {
 
@@ -58,6 +61,12 @@ RegionTextDialog::RegionTextDialog(RegionTextModel& model, QWidget* parent) : QD
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   auto* top = new QVBoxLayout(this);
+  // Which region the texts are for, before anything else.
+  auto* region = new QLabel(Q(model_.lblRegion));
+  region->setObjectName(QStringLiteral("lblRegion"));
+  region->setAccessibleName(region->text());
+  region->setTextFormat(Qt::PlainText);
+  top->addWidget(region);
   top->addLayout(form);
   top->addLayout(buttons);
 
@@ -81,9 +90,31 @@ void RegionTextDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) {
     CentreOverParent(this);
+    PlaceBesideRegion();
     alt_->setFocus();
     alt_->selectAll();
   }
+}
+
+void RegionTextDialog::PlaceBesideRegion() {
+  QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  auto* canvas = owner ? owner->findChild<CanvasWidget*>(QStringLiteral("picMapImg")) : nullptr;
+  if (!canvas || !canvas->isVisible()) return;
+  const zm::RegionExtent& e = model_.extent;
+  // Only the part of the region in sight counts.
+  const QRect shown = canvas->transform().BoxToScreen(double(e.left), double(e.top), double(e.width), double(e.height))
+                          .toAlignedRect() &
+                      canvas->visibleRegion().boundingRect();
+  if (shown.isEmpty()) return;
+  const QPoint at = canvas->mapToGlobal(shown.topLeft());
+  const QScreen* screen = canvas->screen();
+  const QRect room = screen ? screen->availableGeometry() : owner->frameGeometry();
+  const QRect o = owner->frameGeometry();
+  const QSize own = frameGeometry().size();
+  const zm::ScreenRect place = zm::PlaceBeside({at.x(), at.y(), shown.width(), shown.height()}, own.width(),
+                                               own.height(), {room.x(), room.y(), room.width(), room.height()},
+                                               {o.x(), o.y(), o.width(), o.height()});
+  move(place.x, place.y);
 }
 
 void RegisterRegionTextDialog() {

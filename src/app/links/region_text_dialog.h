@@ -1,5 +1,6 @@
 // The Region Text dialog (frmRegionText): a region's alternative text and
-// tool tip, bound to RegionTextModel, which holds every rule.
+// tool tip, bound to RegionTextModel, which holds every rule. Its first line
+// names the region, and it opens beside the region, not over it.
 #pragma once
 #include <QDialog>
 
@@ -23,6 +24,9 @@ class RegionTextDialog : public QDialog {
 
  private:
   void Ok();
+  // Beside the region on the screen, so it stays in sight; over the middle
+  // of the window when the region is not shown.
+  void PlaceBesideRegion();
   zm::RegionTextModel& model_;
   QLineEdit* alt_;
   QLineEdit* title_;

@@ -278,6 +278,12 @@ class CanvasModel {
   bool drawing_rectangle() const { return gesture_ == Gesture::kDrawingRectangle; }
   bool drawing_circle() const { return gesture_ == Gesture::kDrawingCircle; }
   bool polygon_in_progress() const { return gesture_ == Gesture::kPolygonEntry; }
+  // The pointer's positions place polygon corners now (the polygon tool):
+  // a corner is an image pixel, where a box's edge lies between pixels.
+  bool PointerPlacesCorners() const { return tool_value == kToolPolygon || polygon_in_progress(); }
+  // The store's last slot holds a region still being made (a box dragged
+  // out, a polygon entered, or either one's URL asked for): no region yet.
+  bool DrawingNewRegion() const { return drawing_rectangle() || drawing_circle() || polygon_in_progress(); }
   bool moving_region() const { return gesture_ == Gesture::kMoving; }
   bool sizing_region() const { return gesture_ == Gesture::kResizing; }
   bool moving_polygon() const {

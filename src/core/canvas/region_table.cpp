@@ -19,13 +19,11 @@ const char* KindName(int kind) {
   }
 }
 
-struct Extent {
-  std::int64_t left = 0, top = 0, width = 0, height = 0;
-};
+std::string Px(std::int64_t twips) { return std::to_string(TwipsToPixels(twips)); }
 
-// A box region's stored box; a polygon's bounding box over its outline
-// vertices (the finishing point is not part of the outline).
-Extent ExtentOf(const RegionRecord& r) {
+}  // namespace
+
+RegionExtent RegionExtentOf(const RegionRecord& r) {
   if (r.kind != kKindPolygon) return {r.left, r.top, r.width, r.height};
   const int n = std::clamp<int>(r.last_vertex, 0, kMaxVertexEntries - 1);
   if (n == 0) return {};
@@ -40,13 +38,9 @@ Extent ExtentOf(const RegionRecord& r) {
   return {l, t, rr - l, b - t};
 }
 
-std::string Px(std::int64_t twips) { return std::to_string(TwipsToPixels(twips)); }
-
-}  // namespace
-
-RegionRow RegionRowOf(const Document& doc, int i) {
+RegionRow RegionRowOf(const Document& doc, int i, int count) {
   RegionRow row;
-  if (!doc.store.IsLive(i)) return row;
+  if (!doc.store.IsLive(i) || i > count) return row;
   const RegionRecord& r = doc.store.region(i);
   row.number = i;
   row.kind = KindName(r.kind);
@@ -54,19 +48,27 @@ RegionRow RegionRowOf(const Document& doc, int i) {
   row.target = r.target;
   row.alt = r.alt;
   row.title = r.title;
-  const Extent e = ExtentOf(r);
+  const RegionExtent e = RegionExtentOf(r);
   row.position = Px(e.left) + ", " + Px(e.top);
   row.size = Px(e.width) + " \xC3\x97 " + Px(e.height);
-  row.accessible = "Region " + std::to_string(i) + " of " + std::to_string(doc.store.count()) + ", " + row.kind +
+  row.accessible = "Region " + std::to_string(i) + " of " + std::to_string(count) + ", " + row.kind +
                    ", " + (r.url.empty() ? std::string("no link") : "link " + r.url) + ", " +
                    (r.target.empty() ? std::string("no target") : "target " + r.target);
   return row;
 }
 
-std::vector<RegionRow> RegionRowsOf(const Document& doc) {
+std::string RegionHeading(const Document& doc, int i) {
+  if (!doc.store.IsLive(i)) return {};
+  const RegionRecord& r = doc.store.region(i);
+  return "Region " + std::to_string(i) + " of " + std::to_string(doc.store.count()) + ": " + KindName(r.kind) + ", " +
+         (r.url.empty() ? std::string("no link") : r.url);
+}
+
+std::vector<RegionRow> RegionRowsOf(const Document& doc, int count) {
   std::vector<RegionRow> rows;
-  rows.reserve(std::size_t(doc.store.count()));
-  for (int i = 1; i <= doc.store.count(); ++i) rows.push_back(RegionRowOf(doc, i));
+  count = std::clamp(count, 0, doc.store.count());
+  rows.reserve(std::size_t(count));
+  for (int i = 1; i <= count; ++i) rows.push_back(RegionRowOf(doc, i, count));
   return rows;
 }
 
@@ -78,10 +80,15 @@ int AdjacentRegion(int current, int count, int step) {
 
 RegionTable::RegionTable(Document& doc, CanvasModel& model) : doc_(doc), model_(model) {}
 
+int RegionTable::count() const {
+  // The slot being drawn into may hold a deleted region's old values.
+  return doc_.store.count() - (model_.DrawingNewRegion() ? 1 : 0);
+}
+
 bool RegionTable::Select(int i) { return model_.SelectRegion(i); }
 
 bool RegionTable::SelectAdjacent(int step) {
-  const int next = AdjacentRegion(doc_.current_region, doc_.store.count(), step);
+  const int next = AdjacentRegion(doc_.current_region, count(), step);
   return next != -1 && Select(next);
 }
 

@@ -3,6 +3,7 @@
 // pixels; choosing a row selects the region as a click would, and the URL
 // and target cells edit the region as the properties dialog does.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,9 +26,22 @@ struct RegionRow {
   bool operator==(const RegionRow&) const = default;
 };
 
-// Row i (1..count) of the document's regions.
-RegionRow RegionRowOf(const Document& doc, int i);
-std::vector<RegionRow> RegionRowsOf(const Document& doc);
+// Where a region lies, in twips: a box region's stored box; a polygon's
+// bounding box over its outline vertices (the finishing point is not part
+// of the outline).
+struct RegionExtent {
+  std::int64_t left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const RegionExtent&) const = default;
+};
+RegionExtent RegionExtentOf(const RegionRecord& r);
+
+// Names live region i for a dialog that edits it: "Region 3 of 12:
+// polygon, catalogue.html" ("no link" when it has none); "" when not live.
+std::string RegionHeading(const Document& doc, int i);
+
+// Row i (1..count) of the document's first `count` regions.
+RegionRow RegionRowOf(const Document& doc, int i, int count);
+std::vector<RegionRow> RegionRowsOf(const Document& doc, int count);
 
 // The region after (step 1) or before (step -1) `current` in store order,
 // wrapping round; the first (or last) when nothing is selected; -1 when
@@ -41,9 +55,10 @@ class RegionTable {
 
   RegionTable(Document& doc, CanvasModel& model);
 
-  int count() const { return doc_.store.count(); }
-  RegionRow Row(int i) const { return RegionRowOf(doc_, i); }
-  std::vector<RegionRow> Rows() const { return RegionRowsOf(doc_); }
+  // The finished regions: a region still being drawn has no row.
+  int count() const;
+  RegionRow Row(int i) const { return RegionRowOf(doc_, i, count()); }
+  std::vector<RegionRow> Rows() const { return RegionRowsOf(doc_, count()); }
   int selected() const { return doc_.current_region; }
 
   // Selects region i (-1: nothing) through the canvas model; false when refused.

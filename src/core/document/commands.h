@@ -96,8 +96,8 @@ class DocumentViewPort {
   virtual void ResetTool(int tool, bool suppress_guide) = 0;
   // Selects live region i as a click on it would (the select tool is current).
   virtual void SelectRegion(int /*i*/) {}
-  // Shows the canvas and enables the region toolbars; tlbDelete only when
-  // `enable_delete` (otherwise it keeps its state).
+  // Shows the canvas with the keyboard focus and enables the region
+  // toolbars; tlbDelete only when `enable_delete` (otherwise it keeps its state).
   virtual void ShowDocument(bool enable_delete) = 0;
   virtual void SetCaption(const std::string& caption) = 0;
   // Ends the program (ShutDown).

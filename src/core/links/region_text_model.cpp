@@ -8,6 +8,8 @@ RegionTextModel::RegionTextModel(Document& doc, int region) : doc_(doc), region_
   if (!doc_.store.IsLive(region_)) return;
   txtAlt = doc_.store.region(region_).alt;
   txtTitle = doc_.store.region(region_).title;
+  lblRegion = RegionHeading(doc_, region_);
+  extent = RegionExtentOf(doc_.store.region(region_));
 }
 
 void RegionTextModel::Ok() {

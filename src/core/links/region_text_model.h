@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/canvas/region_table.h"
 #include "core/document/region_store.h"
 #include "core/frame/prompts.h"
 
@@ -26,6 +27,10 @@ class RegionTextModel : public DialogModel {
   // Fields, UTF-8; OK keeps at most kMaxRegionText characters of each.
   std::string txtAlt;
   std::string txtTitle;
+  // The first line: which region the texts are for (RegionHeading).
+  std::string lblRegion;
+  // Where that region lies (twips): the dialog opens beside it, not over it.
+  RegionExtent extent;
 
   // OK: stores both texts in the region; image_dirty is set only when one
   // of them changed. Always closes.

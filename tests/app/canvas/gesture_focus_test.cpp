@@ -11,6 +11,7 @@
 #include "app/canvas/canvas_widget.h"
 #include "app/document/document_wiring.h"
 #include "app/frame/main_window.h"
+#include "app/image/image_view.h"
 #include "core/links/add_url_model.h"
 #include "support/scripted_prompts.h"
 #include "support/white_picture.h"
@@ -25,7 +26,8 @@ class GestureFocusTest : public zm::test::WiredWindowTest {
  private slots:
   void init();
   void cleanup();
-  void clickOnCanvasTakesFocus();
+  void clickInTheFrameTakesFocus_data();
+  void clickInTheFrameTakesFocus();
   void clickingARegionLeavesTheUrlBoxAlone();
   void urlBoxTakesFocusOnlyWhenAskedFor();
   void toolKeyMidDragIsIgnored();
@@ -45,9 +47,34 @@ void GestureFocusTest::LoadWhite(int w, int h) {
   zm::test::LoadWhitePicture(*w_, w, h);
 }
 
-void GestureFocusTest::clickOnCanvasTakesFocus() {
-  LoadWhite(300, 200);
-  QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(150, 100));
+// On the picture, on the grey around a small picture, on a scroll bar of a
+// large one: the keys then act on the picture, not on a toolbar.
+void GestureFocusTest::clickInTheFrameTakesFocus_data() {
+  QTest::addColumn<QString>("where");
+  QTest::newRow("picture") << "picture";
+  QTest::newRow("grey frame") << "frame";
+  QTest::newRow("scroll bar") << "bar";
+}
+
+void GestureFocusTest::clickInTheFrameTakesFocus() {
+  QFETCH(QString, where);
+  auto* view = qobject_cast<zm::app::ImageView*>(w_->imageView());
+  QVERIFY(view);
+  const bool large = where == QLatin1String("bar");
+  LoadWhite(large ? 2000 : 300, large ? 2000 : 200);
+  view->SetImageSize(w_->canvas()->picture().size());
+  w_->mainButton(1)->setFocus();
+  QVERIFY(!w_->canvas()->hasFocus());
+  if (where == QLatin1String("picture")) {
+    QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(150, 100));
+  } else if (where == QLatin1String("frame")) {
+    const QPoint corner = view->rect().bottomRight() - QPoint(2, 2);
+    QVERIFY(!w_->canvas()->geometry().contains(corner));
+    QTest::mouseClick(view, Qt::LeftButton, {}, corner);
+  } else {
+    QVERIFY(view->scrollVert()->isVisible());
+    QTest::mouseClick(view->scrollVert(), Qt::LeftButton, {}, view->scrollVert()->rect().center());
+  }
   QCOMPARE(QApplication::focusWidget(), w_->canvas());
 }
 

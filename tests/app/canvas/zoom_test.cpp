@@ -15,6 +15,7 @@
 
 #include "app/canvas/auto_scroll.h"
 #include "app/canvas/canvas_widget.h"
+#include "app/canvas/view_transform.h"
 #include "app/canvas/view_zoom.h"
 #include "app/canvas/zoom_levels.h"
 #include "app/frame/main_window.h"
@@ -84,6 +85,10 @@ class ZoomTest : public QObject {
   Q_OBJECT
  private slots:
   void levelsStepAndClamp();
+  void viewTransformAtEveryZoom_data();
+  void viewTransformAtEveryZoom();
+  void cornersLandOnThePixelUnderThePointerAndEdgesRound_data();
+  void cornersLandOnThePixelUnderThePointerAndEdgesRound();
   void sameImagePixelsStoreTheSameAtEveryZoom_data();
   void sameImagePixelsStoreTheSameAtEveryZoom();
   void edgeHandleOneScreenPixelInsideAt25Percent_data();
@@ -122,13 +127,97 @@ void ZoomTest::levelsStepAndClamp() {
   QCOMPARE(FitZoom(956, 100, 481, 273), 0.5);
   QCOMPARE(ZoomedExtent(481, 2.0 / 3), 321);
   QCOMPARE(ZoomedExtent(481, 1.0), 481);
-  // t = 15 x round(p / s), halves to even; 100 % as ever.
-  QCOMPARE(PositionToTwips(10.5, 1.0), 157.5);
-  QCOMPARE(PositionToTwips(5, 2.0), 30.0);  // 2.5 -> 2
-  QCOMPARE(PositionToTwips(7, 2.0), 60.0);  // 3.5 -> 4
-  QCOMPARE(PositionToTwips(3, 0.25), 180.0);
   QCOMPARE(ZoomText(2.0 / 3), QStringLiteral("66⅔%"));
   QCOMPARE(ZoomText(8.0), QStringLiteral("800%"));
+}
+
+// Screen position p (pixels from the canvas's corner) as an edge (15 x
+// round(p / s), halves to even) and as a point (15 x floor(p / s): the
+// image pixel under the pointer); at 100 % both are p x 15, as ever.
+void ZoomTest::viewTransformAtEveryZoom_data() {
+  QTest::addColumn<double>("scale");
+  QTest::addColumn<double>("p");
+  QTest::addColumn<double>("edge");
+  QTest::addColumn<double>("point");
+  QTest::newRow("25%") << 0.25 << 3.0 << 180.0 << 180.0;
+  QTest::newRow("50%, inside a screen pixel") << 0.5 << 6.5 << 195.0 << 195.0;
+  QTest::newRow("66 2/3%, a boundary shown a hair short") << 2.0 / 3 << 12 * (2.0 / 3) << 180.0 << 180.0;
+  QTest::newRow("100%") << 1.0 << 10.5 << 157.5 << 157.5;
+  QTest::newRow("200%, 2.5 -> 2") << 2.0 << 5.0 << 30.0 << 30.0;
+  QTest::newRow("200%, 3.5 -> 4 or 3") << 2.0 << 7.0 << 60.0 << 45.0;
+  QTest::newRow("300%, last third") << 3.0 << 11.0 << 60.0 << 45.0;
+  QTest::newRow("800%, left half") << 8.0 << 83.0 << 150.0 << 150.0;
+  QTest::newRow("800%, right half") << 8.0 << 87.0 << 165.0 << 150.0;
+}
+
+void ZoomTest::viewTransformAtEveryZoom() {
+  QFETCH(double, scale);
+  QFETCH(double, p);
+  QFETCH(double, edge);
+  QFETCH(double, point);
+  const zm::app::ViewTransform view(scale);
+  QCOMPARE(view.EdgeToTwips(p), edge);
+  QCOMPARE(view.PointToTwips(p), point);
+  // The point's pixel is the one under the pointer, its centre in its middle.
+  const double from = view.EdgeToScreen(point), to = view.EdgeToScreen(point + 15);
+  QVERIFY2(from <= p + 1e-9 && p < to, qPrintable(QStringLiteral("%1 in [%2, %3)").arg(p).arg(from).arg(to)));
+  QCOMPARE(view.CentreToScreen(point), (from + to) / 2);
+  // An edge goes back to where it lies, a box to its place (normalised).
+  QCOMPARE(view.EdgeToTwips(view.EdgeToScreen(edge)), edge);
+  QCOMPARE(view.BoxToScreen(edge, 0, -edge, 15), QRectF(0, 0, view.EdgeToScreen(edge), scale));
+  QCOMPARE(view.LengthToTwips(5 * scale), 75.0);
+  QCOMPARE(view.ImageToScreen(view.ScreenToImage(QPointF(p, 2 * p))), QPointF(p, 2 * p));
+}
+
+// A polygon clicked in the right and bottom part of zoomed pixels keeps its
+// corners on those pixels (drawn at their centres); a rectangle dragged
+// there still takes the nearest boundaries.
+void ZoomTest::cornersLandOnThePixelUnderThePointerAndEdgesRound_data() {
+  QTest::addColumn<double>("scale");
+  QTest::addColumn<double>("at");      // image pixels of the first corner, both ways
+  QTest::addColumn<int>("corner");     // twips stored for it
+  QTest::addColumn<int>("edge");       // twips of a rectangle's corner dragged there
+  QTest::newRow("50%") << 0.5 << 13.0 << 195 << 195;
+  QTest::newRow("100%, as ever") << 1.0 << 12.8 << 192 << 192;
+  QTest::newRow("200%, right half") << 2.0 << 12.75 << 180 << 195;
+  QTest::newRow("300%, last third") << 3.0 << 12.7 << 180 << 195;
+  QTest::newRow("800%, left half") << 8.0 << 12.25 << 180 << 180;
+  QTest::newRow("800%, right half") << 8.0 << 12.75 << 180 << 195;
+}
+
+void ZoomTest::cornersLandOnThePixelUnderThePointerAndEdgesRound() {
+  QFETCH(double, scale);
+  QFETCH(double, at);
+  QFETCH(int, corner);
+  QFETCH(int, edge);
+  Editor e;
+  e.LoadWhite(96, 96);
+  e.zoom->ZoomAbout(scale, QPointF(0, 0));
+  QCOMPARE(e.canvas()->zoom(), scale);
+  QTest::mouseClick(e.window->toolButton(4), Qt::LeftButton);
+  e.Click(at, at);
+  e.Click(at + 24, at);
+  e.Click(at, at + 24);
+  e.AnswerUrl("p");
+  e.Click(at, at, Qt::RightButton);
+  QTest::mouseClick(e.window->toolButton(2), Qt::LeftButton);
+  e.AnswerUrl("r");
+  e.Drag({{60, 60}, {66, 66}, {60 + at, 60 + at}});
+  const zm::RegionStore& store = e.window->document().store;
+  QCOMPARE(store.count(), 2);
+  const zm::RegionRecord& p = store.region(1);
+  QCOMPARE(p.vertices[0], (zm::VertexPoint{corner, corner}));
+  QCOMPARE(p.vertices[1], (zm::VertexPoint{corner + 24 * 15, corner}));
+  QCOMPARE(p.vertices[2], (zm::VertexPoint{corner, corner + 24 * 15}));
+  const zm::RegionRecord& r = store.region(2);
+  QCOMPARE(r.left + r.width, 60 * 15 + edge);
+  QCOMPARE(r.top + r.height, 60 * 15 + edge);
+  // The sides start at the centre of the clicked pixel on screen.
+  QTest::mouseClick(e.window->toolButton(1), Qt::LeftButton);
+  const zm::app::ViewTransform view(scale);
+  const auto sides = e.model().side_lines();
+  QVERIFY(!sides.empty());
+  QCOMPARE(view.CentreToScreen(sides.begin()->second.x1), view.EdgeToScreen(corner) + scale / 2);
 }
 
 void ZoomTest::sameImagePixelsStoreTheSameAtEveryZoom_data() {
@@ -480,8 +569,21 @@ void ZoomTest::dragBeyondTheEdgeScrollsAndStoresALargerRegion() {
   const QPointF corner = e.ImagePointAt(outside);
   const zm::OutlineShape& shape = e.model().outline(1);
   QCOMPARE(shape.Left + shape.Width, 15.0 * std::round(corner.x()));
-  e.AnswerUrl("big");
+  // While the URL is asked for, the view holds still with the new region in sight.
+  bool scrolling_while_asked = true;
+  int scrolled_while_asked = -1;
+  e.prompts.AnswerDialog([&](zm::DialogModel& m) {
+    scrolling_while_asked = e.zoom->autoScroll()->timer()->isActive();
+    const int before = e.view->scrollVert()->value();
+    QTest::qWait(5 * zm::app::AutoScroll::kIntervalMs);
+    scrolled_while_asked = e.view->scrollVert()->value() - before;
+    auto& dialog = dynamic_cast<zm::AddUrlModel&>(m);
+    dialog.txtURL = "big";
+    dialog.Ok();
+  });
   e.Send(QEvent::MouseButtonRelease, release, Qt::LeftButton, Qt::NoButton);
+  QVERIFY(!scrolling_while_asked);
+  QCOMPARE(scrolled_while_asked, 0);
   QVERIFY(!e.model().GestureActive());
   QTRY_VERIFY(!e.zoom->autoScroll()->timer()->isActive());
   // Stored, and larger than the view in both directions.

@@ -18,12 +18,15 @@
 #include "app/frame/dialog_registry.h"
 #include "app/frame/main_window.h"
 #include "app/links/region_text_dialog.h"
+#include "app/canvas/canvas_widget.h"
 #include "core/canvas/canvas_model.h"
 #include "core/compile/compile_dialogs.h"
 #include "core/document/document_history.h"
+#include "core/links/dialog_placement.h"
 #include "core/links/region_text_model.h"
 #include "support/scripted_prompts.h"
 #include "support/named_child.h"
+#include "support/white_picture.h"
 
 using namespace zm;
 using zm::app::CheckerWindow;
@@ -69,6 +72,7 @@ class Html5EditorTest : public QObject {
     RegionTextDialog dialog(model);
     QCOMPARE(dialog.objectName(), QStringLiteral("frmRegionText"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Region Text"));
+    QCOMPARE(Child<QLabel>(&dialog, "lblRegion")->text(), QStringLiteral("Region 2 of 2: rectangle, two.htm"));
     QCOMPARE(Child<QLabel>(&dialog, "lblAlt")->text(), QStringLiteral("Alternative text:"));
     QCOMPARE(Child<QLabel>(&dialog, "lblTitle")->text(), QStringLiteral("Title (tool tip):"));
     QCOMPARE(Child<QLineEdit>(&dialog, "txtAlt")->text(), QStringLiteral("Two"));
@@ -80,6 +84,34 @@ class Html5EditorTest : public QObject {
     for (QWidget* w : dialog.findChildren<QWidget*>())
       if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w))
         QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+  }
+
+  // The region stays in sight: a region where the dialog would be centred
+  // has the dialog beside it instead.
+  void regionTextOpensBesideItsRegion() {
+    test::ScriptedPrompts prompts;
+    Settings settings;
+    settings.show_tips = 1;
+    app::MainWindow window(settings, &prompts);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    test::LoadWhitePicture(window, 2000, 2000);
+    app::CanvasWidget* canvas = window.canvas();
+    const QPoint centre = canvas->mapFromGlobal(window.frameGeometry().center());
+    QVERIFY(canvas->visibleRegion().contains(centre));
+    const QRect box(centre - QPoint(20, 20), QSize(40, 40));
+    window.document().store.Append(Box(box.left(), box.top(), box.right() + 1, box.bottom() + 1, "a.htm", ""));
+    RegionTextModel model(window.document(), 1);
+    RegionTextDialog dialog(model, &window);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect region(canvas->mapToGlobal(box.topLeft()), box.size());
+    const QRect own = dialog.frameGeometry();
+    QVERIFY2(!own.intersects(region), qPrintable(QStringLiteral("dialog %1,%2 %3x%4 over region %5,%6")
+                                                    .arg(own.x()).arg(own.y()).arg(own.width()).arg(own.height())
+                                                    .arg(region.x()).arg(region.y())));
+    const QRect near = region.adjusted(-kBesideGap - 1, -kBesideGap - 1, kBesideGap + 1, kBesideGap + 1);
+    QVERIFY(own.intersects(near));
   }
 
   void regionTextOkStoresAndEscCancels() {

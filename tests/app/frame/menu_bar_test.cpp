@@ -36,6 +36,8 @@ class MenuBarTest : public QObject {
   void aMissingRecentFileIsTakenOffWithAMessage();
   void aDroppedProjectOpens();
   void aDroppedImageRunsCreate();
+  void aNewDocumentHasTheKeyboardOnThePicture_data();
+  void aNewDocumentHasTheKeyboardOnThePicture();
 
  private:
   QAction* Item(const char* name) const {
@@ -376,6 +378,44 @@ void MenuBarTest::aDroppedImageRunsCreate() {
            (std::vector<std::string>{"message:Compile...", "message:Changes not saved..."}));
   QCOMPARE(ed_->doc().store.count(), 0);
   QCOMPARE(ed_->window->canvas()->size(), QSize(40, 30));
+}
+
+void MenuBarTest::aNewDocumentHasTheKeyboardOnThePicture_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Create") << int(Qt::Key_N);
+  QTest::newRow("Open") << int(Qt::Key_O);
+  QTest::newRow("Import Image Map") << int(Qt::Key_I);
+}
+
+// Tab, F2 and the arrows then act on the picture's regions, not on the toolbar.
+void MenuBarTest::aNewDocumentHasTheKeyboardOnThePicture() {
+  QFETCH(int, key);
+  const QString image = zm::test::CopyFixture(*folder_, "images/wide.gif");
+  ed_->Create(image);
+  ed_->DrawRectangle(10, 10, 60, 60, "a.htm");
+  const QString project = folder_->filePath(QStringLiteral("shop.zon"));
+  prompts_.AnswerFile(project.toStdString());
+  Item("actionSaveAs")->trigger();
+  ed_->doc().not_compiled = false;  // no offers before the command
+  const QString page = folder_->filePath(QStringLiteral("page.html"));
+  {
+    QFile f(page);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<img src=\"wide.gif\" usemap=\"#m\"><map name=\"m\">"
+            "<area shape=\"rect\" coords=\"1,2,30,40\" href=\"b.htm\"></map>\n");
+  }
+  if (key == Qt::Key_N) prompts_.AnswerFile(image.toStdString());
+  if (key == Qt::Key_O) prompts_.AnswerFile(project.toStdString());
+  if (key == Qt::Key_I) {
+    prompts_.AnswerFile(page.toStdString());
+    prompts_.AnswerFile(image.toStdString());
+  }
+  ed_->window->mainButton(1)->setFocus();
+  QVERIFY(!ed_->window->canvas()->hasFocus());
+  QTest::keyClick(ed_->window.get(), Qt::Key(key), Qt::ControlModifier);
+  QVERIFY(prompts_.Exhausted());
+  QCOMPARE(ed_->doc().store.count(), key == Qt::Key_N ? 0 : 1);
+  QCOMPARE(QApplication::focusWidget(), ed_->window->canvas());
 }
 
 QTEST_MAIN(MenuBarTest)

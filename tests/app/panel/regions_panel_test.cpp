@@ -10,8 +10,10 @@
 #include <QToolButton>
 
 #include "app/canvas/canvas_widget.h"
+#include "app/check/html5_wiring.h"
 #include "app/editor_window.h"
 #include "app/panel/regions_table_model.h"
+#include "core/links/region_text_model.h"
 
 using zm::test::EditorWindow;
 
@@ -25,6 +27,7 @@ class RegionsPanelTest : public QObject {
   void choosingARowSelectsOnTheCanvas();
   void editsAUrlInPlace();
   void editsTextsInPlace();
+  void cellsFollowTheRegionTextDialogAtOnce();
   void keysActOnTheSelectedRow();
   void unreachableRegionsAreChosenAndDeletedHere();
   void rowsHaveFullAccessibleNames();
@@ -213,6 +216,28 @@ void RegionsPanelTest::editsTextsInPlace() {
 
 // Delete and Ctrl+Up / Ctrl+Down on a chosen row: the delete, front and back
 // buttons' handlers.
+// F2's Region Text dialog changes what the row shows before anything else
+// happens (the selection stays where it is).
+void RegionsPanelTest::cellsFollowTheRegionTextDialogAtOnce() {
+  auto* html5 = new zm::app::Html5Wiring(*ed_->window, {}, ed_->window.get());
+  ed_->panel->SetShown(true);
+  ThreeRegions();
+  using M = zm::app::RegionsTableModel;
+  ClickRow(1, M::kAlt);
+  QCOMPARE(ed_->doc().current_region, 2);
+  prompts_.AnswerDialog([](zm::DialogModel& d) {
+    auto& m = dynamic_cast<zm::RegionTextModel&>(d);
+    m.txtAlt = "Contact us";
+    m.txtTitle = "Opening hours";
+    m.Ok();
+  });
+  html5->EditRegionText();  // F2
+  QVERIFY(prompts_.Exhausted());
+  QCOMPARE(ed_->doc().store.region(2).alt, std::string("Contact us"));
+  QCOMPARE(Model()->index(1, M::kAlt).data().toString(), QStringLiteral("Contact us"));
+  QCOMPARE(Model()->index(1, M::kTitle).data().toString(), QStringLiteral("Opening hours"));
+}
+
 void RegionsPanelTest::keysActOnTheSelectedRow() {
   ed_->panel->SetShown(true);
   ThreeRegions();

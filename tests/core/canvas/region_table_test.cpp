@@ -43,6 +43,49 @@ TEST_F(RegionTableTest, OneRowPerRegionInStoreOrder) {
   EXPECT_EQ(table.Row(4), RegionRow{}) << "beyond the store";
 }
 
+// A shape being drawn goes into the slot after the last region, which may
+// still hold a deleted region's values: it has no row until it is stored,
+// not while the button is down nor while its URL is asked for.
+TEST_F(RegionTableTest, ARegionBeingDrawnHasNoRow) {
+  ThreeRegions();
+  table.Select(3);
+  prompts.AnswerMessage(MessageAnswer::Yes);
+  model.DeleteRegion();
+  ASSERT_EQ(table.count(), 2);
+  const std::vector<RegionRow> rows = table.Rows();
+  struct Drawing {
+    const char* name;
+    int tool;
+    std::vector<std::pair<double, double>> points;  // moves with the button held, or polygon clicks
+  };
+  const Drawing drawings[] = {
+      {"rectangle", kToolRectangle, {{310 * P, 210 * P}, {350 * P, 250 * P}}},
+      {"circle", kToolCircle, {{310 * P, 210 * P}, {350 * P, 250 * P}}},
+      {"polygon", kToolPolygon, {{310 * P, 210 * P}, {350 * P, 210 * P}}},
+  };
+  for (const Drawing& d : drawings) {
+    model.SelectTool(d.tool);
+    for (auto [x, y] : d.points) {
+      if (d.tool == kToolPolygon) Click(x, y);
+      else model.CanvasPointerMoved(kButtonLeft, 0, x, y);
+    }
+    ASSERT_EQ(doc.store.count(), 3) << d.name;
+    EXPECT_EQ(table.count(), 2) << d.name;
+    EXPECT_EQ(table.Rows(), rows) << d.name;
+    EXPECT_EQ(table.Row(3), RegionRow{}) << d.name;
+    // Asked for its URL, it is still not a region (cancelled here).
+    std::size_t rows_while_asked = 99;
+    prompts.AnswerDialog([&](DialogModel& m) {
+      rows_while_asked = table.Rows().size();
+      dynamic_cast<AddUrlModel&>(m).Cancel();
+    });
+    if (d.tool == kToolPolygon) Click(d.points[0].first, d.points[0].second, kButtonRight);
+    else model.CanvasButtonReleased(kButtonLeft, 0, d.points.back().first, d.points.back().second);
+    EXPECT_EQ(rows_while_asked, 2u) << d.name;
+    EXPECT_EQ(table.Rows(), rows) << d.name;
+  }
+}
+
 TEST(AdjacentRegion, WrapsRoundBothWays) {
   struct Case {
     int current, count, step, expected;

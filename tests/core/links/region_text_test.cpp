@@ -22,6 +22,30 @@ Document TwoRegions() {
   return doc;
 }
 
+// The first line names the region, and the model knows where it lies.
+TEST(RegionText, NamesTheRegionItEdits) {
+  Document doc = TwoRegions();
+  doc.store.region(1).left = 150;
+  doc.store.region(1).top = 300;
+  doc.store.region(1).width = 600;
+  doc.store.region(1).height = 450;
+  RegionRecord polygon;
+  polygon.kind = kKindPolygon;
+  polygon.url = "catalogue.html";
+  polygon.last_vertex = 3;
+  polygon.vertices[0] = {30, 45};
+  polygon.vertices[1] = {90, 45};
+  polygon.vertices[2] = {60, 150};
+  polygon.vertices[3] = {300, 300};  // the finishing point is no corner
+  doc.store.Append(polygon);
+  doc.store.region(2).url.clear();
+  EXPECT_EQ(RegionTextModel(doc, 3).lblRegion, "Region 3 of 3: polygon, catalogue.html");
+  EXPECT_EQ(RegionTextModel(doc, 3).extent, (RegionExtent{30, 45, 60, 105}));
+  EXPECT_EQ(RegionTextModel(doc, 2).lblRegion, "Region 2 of 3: rectangle, no link");
+  EXPECT_EQ(RegionTextModel(doc, 1).extent, (RegionExtent{150, 300, 600, 450}));
+  EXPECT_EQ(RegionTextModel(doc, 4).lblRegion, "");
+}
+
 TEST(RegionText, OkStoresAndMarksChangedOnlyWhenAValueChanged) {
   struct Case {
     const char* name;

@@ -55,6 +55,7 @@ class DocumentWiring::View : public zm::DocumentViewPort {
     return w_.loader_->LoadImageFile();
   }
   std::string ImageFailureReason() override { return w_.loader_->failure_reason(); }
+  bool ImageReaderMissing() override { return w_.loader_->reader_missing(); }
   bool FileExists(const std::string& path) override { return QFileInfo(QString::fromStdString(path)).isFile(); }
   void ClearRegionDisplays() override { w_.window_.canvasModel().ResetForClearedDocument(); }
   void RebuildRegionDisplay(int i) override { w_.window_.canvasModel().RebuildRegionDisplay(i); }

@@ -118,12 +118,7 @@ int main(int argc, char** argv) {
     window.show();
   }
   const int result = app.exec();
-  const zm::SettingWriter write_setting = [&ini](const std::string& section, const std::string& key,
-                                                const std::string& value) {
-    zm::WriteSetting(ini, section, key, value);
-  };
-  zm::app::SaveWindowPlacement(window, write_setting);
-  zm::WriteRegionsPanelVisible(write_setting, panel->Shown());
-  zm::WriteRegionsPanelWidth(write_setting, panel->PanelWidth());
+  zm::app::SaveWindowState(window, panel->Shown(), panel->PanelWidth(),
+                           [&ini](const std::vector<zm::SettingWrite>& values) { zm::WriteSettings(ini, values); });
   return result;
 }

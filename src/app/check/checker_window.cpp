@@ -2,9 +2,14 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/frame/window_placement.h"
 
 namespace zm::app {
 namespace {
@@ -111,6 +116,32 @@ void CheckerWindow::Recheck() {
                         : Plural(report_.errors, "error", "errors") + QStringLiteral(", ") +
                               Plural(report_.warnings, "warning", "warnings") + QStringLiteral(", ") +
                               Plural(report_.notes, "note", "notes") + QLatin1Char('.'));
+}
+
+void CheckerWindow::PlaceBeside(const QWidget& main) {
+  QScreen* screen = main.screen();
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  // The frame the window manager adds, as it is around the main window.
+  const QSize frame = main.frameGeometry().size() - main.size();
+  QHeaderView* header = list_->header();
+  int wanted = 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < list_->columnCount(); ++c) {
+    // (QTreeView hides the public QAbstractItemView function.)
+    const int column =
+        std::max(header->sectionSizeHint(c), static_cast<const QAbstractItemView*>(list_)->sizeHintForColumn(c));
+    if (c + 1 < list_->columnCount()) header->resizeSection(c, column);  // the last one stretches
+    wanted += column;
+  }
+  const QMargins margins = layout()->contentsMargins();
+  wanted += margins.left() + margins.right();
+  const int width = std::min(std::max(wanted, this->width()), room.width() - frame.width());
+  resize(width, height());
+  const QRect m = main.frameGeometry();
+  const ScreenRect placed =
+      BesideWindow({m.x(), m.y(), m.width(), m.height()}, width + frame.width(), height() + frame.height(),
+                   {room.x(), room.y(), room.width(), room.height()});
+  move(placed.x, placed.y);
 }
 
 void CheckerWindow::Activated(QTreeWidgetItem* item) {

@@ -27,6 +27,9 @@ class CheckerWindow : public QWidget {
 
   // Checks now (the window also checks by itself while shown).
   void Recheck();
+  // Makes the window wide enough for every column's longest text (within
+  // the screen) and puts it beside `main`; for opening it.
+  void PlaceBeside(const QWidget& main);
   const zm::CheckReport& report() const { return report_; }
   QTreeWidget* findings() const { return list_; }
   QTimer* recheckTimer() { return &timer_; }

@@ -85,6 +85,11 @@ void Html5Wiring::ShowChecker() {
     checker_ = new CheckerWindow(
         window_.document(), [this] { return ImageSize(); }, [this](int n) { SelectRegion(n); }, &window_);
   }
+  if (!checker_->isVisible()) {
+    // Its findings first, so it opens wide enough for them.
+    checker_->Recheck();
+    checker_->PlaceBeside(window_);
+  }
   checker_->show();
   checker_->raise();
   checker_->Recheck();

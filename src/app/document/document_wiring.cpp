@@ -55,6 +55,7 @@ class DocumentWiring::View : public zm::DocumentViewPort {
     return w_.loader_->LoadImageFile();
   }
   std::string ImageFailureReason() override { return w_.loader_->failure_reason(); }
+  bool ImageReaderMissing() override { return w_.loader_->reader_missing(); }
   // By the name's bytes: a name that is not UTF-8 still names its file.
   bool FileExists(const std::string& path) override { return zm::FileExists(path); }
   void ClearRegionDisplays() override { w_.window_.canvasModel().ResetForClearedDocument(); }

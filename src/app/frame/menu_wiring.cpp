@@ -24,9 +24,7 @@ MenuWiring::MenuWiring(MainWindow& window, DocumentWiring& documents, const std:
       [settings_path](const std::string& section, const std::string& key) {
         return ReadSetting(settings_path, section, key);
       },
-      [settings_path](const std::string& section, const std::string& key, const std::string& value) {
-        WriteSetting(settings_path, section, key, value);
-      });
+      [settings_path](const std::vector<SettingWrite>& values) { WriteSettings(settings_path, values); });
   recent_->on_changed = [this] { FillRecentMenu(); };
   documents_.commands().SetRecentFiles(recent_.get());
 

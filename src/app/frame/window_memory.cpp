@@ -35,8 +35,8 @@ WindowPlacement CurrentWindowPlacement(const QMainWindow& window) {
   return p;
 }
 
-void SaveWindowPlacement(const QMainWindow& window, const SettingWriter& write) {
-  WriteWindowPlacement(write, CurrentWindowPlacement(window));
+void SaveWindowState(const QMainWindow& window, bool panel_shown, int panel_width, const SettingsWriter& write) {
+  if (write) write(WindowStateWrites(CurrentWindowPlacement(window), panel_shown, panel_width));
 }
 
 }  // namespace zm::app

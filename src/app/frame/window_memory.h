@@ -14,6 +14,7 @@ namespace zm::app {
 void RestoreWindowPlacement(QMainWindow& window, const SettingRead& read);
 // The window's placement now: its normal geometry, and whether it is maximised.
 WindowPlacement CurrentWindowPlacement(const QMainWindow& window);
-void SaveWindowPlacement(const QMainWindow& window, const SettingWriter& write);
+// Stores the placement and the Regions Panel's state in one write.
+void SaveWindowState(const QMainWindow& window, bool panel_shown, int panel_width, const SettingsWriter& write);
 
 }  // namespace zm::app

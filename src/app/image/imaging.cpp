@@ -94,6 +94,11 @@ ImageHeader ReadImageHeader(const std::string& bytes) {
   Magick::Image probe;
   probe.quiet(true);
   probe.magick(header.kind.coder);
+  // Only the first frame, as DecodeImage reads it: an animation of any
+  // length is described, and the list-length limit still stops a file that
+  // makes more frames of one.
+  probe.subImage(0);
+  probe.subRange(1);
   const Magick::Blob blob(bytes.data(), bytes.size());
   if (ReadQuietly(probe, [&] { probe.ping(blob); })) {
     header.width = static_cast<long long>(probe.columns());

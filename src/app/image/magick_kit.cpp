@@ -4,10 +4,10 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include "app/image/decoder_search.h"
 #include "core/frame/paths.h"
 
 namespace zm::app {
@@ -31,17 +31,6 @@ bool SizeInRange(long long w, long long h) { return w > 0 && h > 0 && w <= kMaxI
 MagickKit::MagickKit(QObject* parent) : QObject(parent) {}
 
 MagickKit::~MagickKit() { EndDecoder(); }
-
-QString MagickKit::DecoderPath() {
-  const QString chosen = qEnvironmentVariable("ZONEMARK_DECODER");
-  if (!chosen.isEmpty()) return chosen;
-  const QString dir = QCoreApplication::applicationDirPath();
-  for (const QString& candidate :
-       {dir + QStringLiteral("/zonemark-decode"), dir + QString::fromUtf8("/" ZONEMARK_DECODER_FROM_BINDIR)}) {
-    if (QFileInfo(candidate).isExecutable()) return candidate;
-  }
-  return QStringLiteral("zonemark-decode");
-}
 
 bool MagickKit::DecoderRunning() const { return decoder_ && decoder_->state() != QProcess::NotRunning; }
 
@@ -120,6 +109,12 @@ void MagickKit::Launch(const QStringList& arguments, Stage stage) {
   ResetIncoming();
   stage_ = stage;
   outcome_ = ImageFailure::None;
+  const DecoderSearch search = FindDecoder();
+  reader_places_ = search.places;
+  if (search.found.isEmpty()) {
+    Finish(ImageFailure::ReaderMissing);
+    return;
+  }
   decoder_ = new QProcess(this);
   decoder_->setProcessChannelMode(QProcess::SeparateChannels);
   decoder_->setStandardErrorFile(QProcess::nullDevice());
@@ -131,9 +126,9 @@ void MagickKit::Launch(const QStringList& arguments, Stage stage) {
   });
   connect(decoder_, &QProcess::readyReadStandardOutput, this, &MagickKit::ReadOutput);
   connect(decoder_, &QProcess::finished, this, &MagickKit::DecoderEnded);
-  decoder_->start(DecoderPath(), arguments);
+  decoder_->start(search.found, arguments);
   if (!decoder_->waitForStarted(5000)) {
-    qWarning("zonemark: cannot start the image decoder %s", qPrintable(DecoderPath()));
+    qWarning("zonemark: cannot start the image decoder %s", qPrintable(search.found));
     EndDecoder();
     Finish(ImageFailure::NotReadable);
   }

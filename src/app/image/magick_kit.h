@@ -12,6 +12,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/image/image_sniff.h"
 #include "core/image/image_kit.h"
@@ -37,6 +38,7 @@ class MagickKit : public QObject, public ImageKit {
   void ShowPicture() override;
   std::string KindName() const override { return kind_.coder; }
   std::string ReadableKinds() const override { return kReadableKinds; }
+  std::vector<std::string> ReaderPlaces() const override { return reader_places_; }
 
   // The picture on the canvas (null before the first image).
   const QImage& picture() const { return picture_; }
@@ -49,9 +51,6 @@ class MagickKit : public QObject, public ImageKit {
 
   // Files larger than this are refused without being read.
   static constexpr qint64 kMaxFileBytes = 256ll * 1024 * 1024;
-  // The decoder program: $ZONEMARK_DECODER when set, else beside the
-  // program, else where the installation puts it.
-  static QString DecoderPath();
 
  signals:
   void pictureChanged(const QImage& picture);
@@ -85,6 +84,7 @@ class MagickKit : public QObject, public ImageKit {
   QImage pending_;
   QImage picture_;
   int decodes_started_ = 0;
+  std::vector<std::string> reader_places_;  // where the last launch looked in vain
 };
 
 }  // namespace zm::app

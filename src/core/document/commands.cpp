@@ -297,10 +297,13 @@ bool DocumentCommands::RebuildDocumentView() {
   } else if (!view_.LoadImageFile(doc_.image_path)) {
     // Regions without their image cannot be edited; leave the document empty.
     const std::string reason = view_.ImageFailureReason();
+    const std::string about_file = "The image file referenced by this zon file could not be loaded. Please make sure that '" +
+                                   name + "' is an image Zonemark can read.";
     prompts_.Message(MakeMessage("Error loading image file '" + name + "'.",
-                         "The image file referenced by this zon file could not be loaded. Please make sure that '" +
-                             name + "' is an image Zonemark can read." + (reason.empty() ? "" : "\n" + reason),
-                         MessageIcon::Exclamation));
+                                 view_.ImageReaderMissing() ? reason
+                                 : reason.empty()           ? about_file
+                                                            : about_file + "\n" + reason,
+                                 MessageIcon::Exclamation));
     ok = false;
   }
   if (!ok) {

@@ -81,6 +81,9 @@ class DocumentViewPort {
   virtual bool LoadImageFile(const std::string& path) = 0;
   // Why the last LoadImageFile failed, for a line under its message (may be empty).
   virtual std::string ImageFailureReason() { return {}; }
+  // True when it failed for want of the image reader, not for the file:
+  // the reason is then the whole message.
+  virtual bool ImageReaderMissing() { return false; }
   virtual bool FileExists(const std::string& path) = 0;
   // The canvas part of ClearDocument: unload every region display and reset
   // the drawing state (tool -1, nothing being drawn or dragged).

@@ -73,8 +73,11 @@ ProgramLocation LocateProgramWith(const std::string& executable_path, const std:
   std::string home = Usable(env.home) ? StripTrailingSlash(*env.home) : std::string("/");
   std::string config = Usable(env.xdg_config_home) ? StripTrailingSlash(*env.xdg_config_home)
                                                   : JoinPath(home, ".config");
-  loc.settings_path = JoinPath(JoinPath(config, "zonemark"), kSettingsFileName);
   loc.default_folder = home;
+  // The configuration folder and ours in it may be made, never the folder
+  // they belong in (a missing home): then the settings live in memory only.
+  if (!FolderExists(FolderOfPath(config))) return loc;
+  loc.settings_path = JoinPath(JoinPath(config, "zonemark"), kSettingsFileName);
   return loc;
 }
 

@@ -3,6 +3,7 @@
 // settings in the user's configuration folder and defaults to the home
 // folder; any other copy (build tree, a copied folder) keeps Zonemark.ini
 // beside the executable. ZONEMARK_HOME points both at a scratch folder.
+// An installed copy whose home does not exist keeps its settings in memory.
 #pragma once
 #include <optional>
 #include <string>
@@ -11,7 +12,7 @@ namespace zm {
 
 struct ProgramLocation {
   std::string program_dir;     // folder of the executable, no trailing '/'
-  std::string settings_path;   // full path of Zonemark.ini
+  std::string settings_path;   // full path of Zonemark.ini; empty: kept in memory
   std::string default_folder;  // first-run default of the two path settings
   bool installed = false;      // running from the configured install prefix
 };

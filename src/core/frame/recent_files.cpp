@@ -37,7 +37,7 @@ std::vector<std::string> RecentListWith(std::vector<std::string> list, const std
   return list;
 }
 
-RecentFiles::RecentFiles(SettingRead read, SettingWriter write) : read_(std::move(read)), write_(std::move(write)) {
+RecentFiles::RecentFiles(SettingRead read, SettingsWriter write) : read_(std::move(read)), write_(std::move(write)) {
   if (!read_) return;
   for (int n = 1; n <= kMaxRecentFiles; ++n) {
     std::string path = read_(kRecentFilesSection, KeyOf(n));
@@ -65,10 +65,18 @@ bool RecentFiles::Remove(const std::string& path) {
 }
 
 void RecentFiles::Store() {
-  // Every key is written, the unused ones empty, so no stale entry outlives the list.
+  // One write for the whole list, so an interrupted program leaves the old
+  // list or the new one. The keys past the list are taken out, so no stale
+  // entry outlives it and no empty ones are left.
   if (write_) {
-    for (int n = 1; n <= kMaxRecentFiles; ++n)
-      write_(kRecentFilesSection, KeyOf(n), n <= int(paths_.size()) ? paths_[n - 1] : std::string());
+    std::vector<SettingWrite> writes;
+    for (int n = 1; n <= kMaxRecentFiles; ++n) {
+      if (n <= int(paths_.size()))
+        writes.push_back({kRecentFilesSection, KeyOf(n), paths_[n - 1]});
+      else
+        writes.push_back({kRecentFilesSection, KeyOf(n), {}, /*remove=*/true});
+    }
+    write_(writes);
   }
   if (on_changed) on_changed();
 }

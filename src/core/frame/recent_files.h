@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/frame/settings_store.h"
+
 namespace zm {
 
 inline constexpr const char* kRecentFilesSection = "Recent Files";
@@ -14,6 +16,8 @@ inline constexpr int kMaxRecentFiles = 8;
 using SettingRead = std::function<std::string(const std::string& section, const std::string& key)>;
 using SettingWriter =
     std::function<void(const std::string& section, const std::string& key, const std::string& value)>;
+// Stores the values of one action together, in one write of the file.
+using SettingsWriter = std::function<void(const std::vector<SettingWrite>& values)>;
 
 // `list` with `path` put first: an earlier entry of the same path leaves,
 // and the oldest entries beyond eight fall off.
@@ -26,10 +30,12 @@ bool StorableRecentPath(const std::string& path);
 class RecentFiles {
  public:
   // Reads File1..File8; empty, unstorable and repeated entries are skipped.
-  RecentFiles(SettingRead read, SettingWriter write);
+  RecentFiles(SettingRead read, SettingsWriter write);
 
   const std::vector<std::string>& paths() const { return paths_; }
-  // Puts `path` (made absolute) first and stores the list when it changed.
+  // Puts `path` (made absolute) first and stores the list when it changed:
+  // one write of File1..FileN for the N files there are, which also takes
+  // out the keys past them.
   void Add(const std::string& path);
   // Takes `path` off the list and stores it; false when it was not there.
   bool Remove(const std::string& path);
@@ -41,7 +47,7 @@ class RecentFiles {
   void Store();
 
   SettingRead read_;
-  SettingWriter write_;
+  SettingsWriter write_;
   std::vector<std::string> paths_;
 };
 

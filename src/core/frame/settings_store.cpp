@@ -159,6 +159,34 @@ std::optional<std::string> TextWithSetting(std::string_view file_text, std::stri
   return out;
 }
 
+std::optional<std::string> TextWithoutSetting(std::string_view file_text, std::string_view section,
+                                              std::string_view key) {
+  bool in_section = false;
+  bool seen_section = false;
+  bool removed = false;
+  std::string out;
+  // Lines are copied as they are, BOM and line ends included; every entry of
+  // the key in the first matching section goes, so no older one shows through.
+  const std::string_view bom = file_text.substr(0, 3) == "\xEF\xBB\xBF" ? file_text.substr(0, 3) : std::string_view{};
+  out.append(bom);
+  for (const Line& line : SplitLines(file_text.substr(bom.size()))) {
+    if (auto name = SectionOf(line.content)) {
+      in_section = !seen_section && SameName(*name, section);
+      seen_section = seen_section || in_section;
+    } else if (in_section) {
+      auto k = KeyOf(line.content);
+      if (k && SameName(*k, key)) {
+        removed = true;
+        continue;
+      }
+    }
+    out.append(line.content);
+    out.append(line.eol);
+  }
+  if (!removed) return std::nullopt;
+  return out;
+}
+
 std::string ReadSetting(const std::string& settings_path, std::string_view section, std::string_view key) {
   std::string text;
   bool truncated = false;
@@ -196,7 +224,9 @@ void WriteSettings(const std::string& settings_path, const std::vector<SettingWr
   if (!text) return;
   bool changed = false;
   for (const SettingWrite& v : values) {
-    if (auto updated = TextWithSetting(*text, v.section, v.key, v.value)) {
+    auto updated = v.remove ? TextWithoutSetting(*text, v.section, v.key)
+                            : TextWithSetting(*text, v.section, v.key, v.value);
+    if (updated) {
       text = std::move(*updated);
       changed = true;
     }

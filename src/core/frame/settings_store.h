@@ -27,11 +27,13 @@ std::string ReadSetting(const std::string& settings_path, std::string_view secti
 void WriteSetting(const std::string& settings_path, std::string_view section, std::string_view key,
                   std::string_view value);
 
-// One key's new value, for writing several at once.
+// One key's new value, for writing several at once; with `remove` the key
+// leaves its section instead (nothing changes when it is not there).
 struct SettingWrite {
   std::string section;
   std::string key;
   std::string value;
+  bool remove = false;
 };
 
 // Stores all the values in one atomic rewrite of the file, so that a crash
@@ -46,6 +48,10 @@ std::optional<std::string> SettingFromText(std::string_view file_text, std::stri
 // nullopt when the value cannot be stored (it holds a line break).
 std::optional<std::string> TextWithSetting(std::string_view file_text, std::string_view section,
                                            std::string_view key, std::string_view value);
+// The text without the key's lines in the first matching section; nullopt
+// when there are none.
+std::optional<std::string> TextWithoutSetting(std::string_view file_text, std::string_view section,
+                                              std::string_view key);
 
 // The number a setting's text begins with: leading blanks, an optional sign,
 // digits with an optional fraction and exponent; 0 when there is none.

@@ -77,6 +77,16 @@ void WriteRegionsPanelWidth(const SettingWriter& write, int width) {
   if (write) write(kWindowSection, "Regions Panel Width", std::to_string(std::max(0, width)));
 }
 
+std::vector<SettingWrite> WindowStateWrites(const WindowPlacement& placement, bool panel_visible, int panel_width) {
+  std::vector<SettingWrite> writes;
+  const SettingWriter collect = [&writes](const std::string& section, const std::string& key,
+                                          const std::string& value) { writes.push_back({section, key, value}); };
+  WriteWindowPlacement(collect, placement);
+  WriteRegionsPanelVisible(collect, panel_visible);
+  WriteRegionsPanelWidth(collect, panel_width);
+  return writes;
+}
+
 ScreenRect KeepOnScreen(const ScreenRect& rect, const std::vector<ScreenRect>& screens, int min_width,
                         int min_height) {
   if (screens.empty()) return rect;
@@ -99,6 +109,17 @@ ScreenRect KeepOnScreen(const ScreenRect& rect, const std::vector<ScreenRect>& s
   }
   r.x = Clamp(r.x, r.width, screen.x, screen.width);
   r.y = Clamp(r.y, r.height, screen.y, screen.height);
+  return r;
+}
+
+ScreenRect BesideWindow(const ScreenRect& main, int width, int height, const ScreenRect& screen) {
+  ScreenRect r{main.x + main.width, main.y, width, height};
+  if (r.x + width > screen.x + screen.width) {
+    r.x = main.x - width;
+    if (r.x < screen.x) r.x = screen.x + screen.width - width;
+  }
+  r.x = Clamp(r.x, width, screen.x, screen.width);
+  r.y = Clamp(r.y, height, screen.y, screen.height);
   return r;
 }
 

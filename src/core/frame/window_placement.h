@@ -36,6 +36,10 @@ void WriteRegionsPanelVisible(const SettingWriter& write, bool visible);
 int ReadRegionsPanelWidth(const SettingRead& read);
 void WriteRegionsPanelWidth(const SettingWriter& write, int width);
 
+// Every [Window] key the program keeps, for the one write of the settings
+// file when it ends.
+std::vector<SettingWrite> WindowStateWrites(const WindowPlacement& placement, bool panel_visible, int panel_width);
+
 // Fits `rect` onto the screens (their available areas; the first is the
 // primary): it goes to the screen it overlaps most, or centred onto the
 // primary when it overlaps none; it is made no larger than that screen
@@ -43,5 +47,12 @@ void WriteRegionsPanelWidth(const SettingWriter& write, int width);
 // lies inside it. Without screens the rect is returned unchanged.
 ScreenRect KeepOnScreen(const ScreenRect& rect, const std::vector<ScreenRect>& screens, int min_width,
                         int min_height);
+
+// Where a window of `width` x `height` (its frame) opens beside the main
+// window's frame `main` on `screen`: on its right when it fits there, else
+// on its left, else against the screen's right edge; its top level with
+// the main window's, moved up as far as it must to end on the screen.
+// A window wider or higher than the screen starts at the screen's edge.
+ScreenRect BesideWindow(const ScreenRect& main, int width, int height, const ScreenRect& screen);
 
 }  // namespace zm

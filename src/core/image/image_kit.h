@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 namespace zm {
 
@@ -42,6 +43,7 @@ enum class ImageFailure {
   TimedOut,     // decoding took longer than kImageTimeLimitSeconds
   Stopped,      // the user stopped the load
   NotWritten,   // the converted file could not be written
+  ReaderMissing,  // the kit's reader program is nowhere it looked (ReaderPlaces)
 };
 
 enum class ImageSaveFormat { Gif, Jpeg };
@@ -81,6 +83,9 @@ class ImageKit {
   // reads ("GIF, JPEG, ... and PSD").
   virtual std::string KindName() const = 0;
   virtual std::string ReadableKinds() const = 0;
+  // After ReaderMissing: where the reader was looked for, each phrased to
+  // follow "was not found" ("beside the program (/opt/z)", "on the PATH").
+  virtual std::vector<std::string> ReaderPlaces() const { return {}; }
 };
 
 }  // namespace zm

@@ -57,7 +57,7 @@ std::string ProposedConvertedName(const std::string& image_path) {
 }
 
 std::string ImageFailureReason(ImageFailure failure, int width, int height, const std::string& kind,
-                               const std::string& kinds) {
+                               const std::string& kinds, const std::vector<std::string>& reader_places) {
   switch (failure) {
     case ImageFailure::None:
       return {};
@@ -78,6 +78,14 @@ std::string ImageFailureReason(ImageFailure failure, int width, int height, cons
       return "Loading the image was stopped.";
     case ImageFailure::NotWritten:
       return "The converted image could not be written.";
+    case ImageFailure::ReaderMissing: {
+      std::string text = kReaderMissingText;
+      for (std::size_t i = 0; i < reader_places.size(); ++i) {
+        text += i == 0 ? " " : i + 1 == reader_places.size() ? " or " : ", ";
+        text += reader_places[i];
+      }
+      return text + ".";
+    }
   }
   return {};
 }
@@ -107,8 +115,8 @@ void ImageLoader::LoadChosenImage(const std::string& path) {
   doc_.image_path = path;
   if (!LoadImageFile()) {
     doc_.image_path = previous_path;
-    std::string text = kNotValidImageText;
-    if (!reason_.empty()) text += "\n" + reason_;
+    std::string text = reader_missing() ? std::string() : kNotValidImageText;
+    if (!reason_.empty()) text += (text.empty() ? "" : "\n") + reason_;
     prompts_.Message({kNotValidImageTitle, text, MessageIcon::Exclamation, MessageButtons::Ok, 0});
     return;
   }
@@ -134,7 +142,8 @@ ImageFailure ImageLoader::RunStep(const std::function<void()>& start) {
 }
 
 bool ImageLoader::Fail(ImageFailure failure, int width, int height) {
-  reason_ = ImageFailureReason(failure, width, height, kit_.KindName(), kit_.ReadableKinds());
+  failure_ = failure;
+  reason_ = ImageFailureReason(failure, width, height, kit_.KindName(), kit_.ReadableKinds(), kit_.ReaderPlaces());
   // Nothing of a refused file stays with the kit.
   kit_.Cancel();
   return false;
@@ -142,6 +151,7 @@ bool ImageLoader::Fail(ImageFailure failure, int width, int height) {
 
 bool ImageLoader::LoadImageFile() {
   reason_.clear();
+  failure_ = ImageFailure::None;
   const std::string path = doc_.image_path;
   if (path.empty()) return Fail(ImageFailure::NotReadable);
   int width = 0;

@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/document/region_store.h"
 #include "core/frame/prompts.h"
@@ -24,6 +25,7 @@ inline constexpr const char* kConvertImageFilter = "GIF Images(*.gif)|*.gif|JPEG
 inline constexpr const char* kNotValidImageText =
     "This file is not a valid image file or is not supported by Zonemark.";
 inline constexpr const char* kNotValidImageTitle = "Error opening image file.";
+inline constexpr const char* kReaderMissingText = "Zonemark's image reader (zonemark-decode) was not found";
 inline constexpr const char* kConvertQuestionText =
     "This image must be saved as a GIF or JPEG format to be viewed using WWW browsers. "
     "Do you want to convert the file now?";
@@ -54,9 +56,10 @@ struct ImageLoadHooks {
 std::string ProposedConvertedName(const std::string& image_path);
 
 // The line added under a failure message to say why (empty when the user
-// cancelled the conversion's Save dialog). `kinds` names what the kit reads.
+// cancelled the conversion's Save dialog). `kinds` names what the kit reads;
+// `reader_places` where it looked for its reader (ReaderMissing).
 std::string ImageFailureReason(ImageFailure failure, int width, int height, const std::string& kind,
-                               const std::string& kinds);
+                               const std::string& kinds, const std::vector<std::string>& reader_places = {});
 
 class ImageLoader {
  public:
@@ -79,6 +82,9 @@ class ImageLoader {
 
   // Why the last LoadImageFile failed, as the second line of its message.
   const std::string& failure_reason() const { return reason_; }
+  // True when it failed for want of the kit's reader, not for the file: the
+  // reason is then the whole message.
+  bool reader_missing() const { return failure_ == ImageFailure::ReaderMissing; }
 
  private:
   // Starts a kit step and waits for it; a step stopped or out of time is
@@ -94,6 +100,7 @@ class ImageLoader {
   LoadWait& wait_;
   ImageLoadHooks hooks_;
   std::string reason_;
+  ImageFailure failure_ = ImageFailure::None;
 };
 
 }  // namespace zm

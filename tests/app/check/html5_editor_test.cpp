@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -242,6 +244,41 @@ class Html5EditorTest : public QObject {
     QVERIFY(file.readAll().contains("Responsive Form=html5-responsive"));
     QCOMPARE(main.history().step_count(), std::size_t(1));
     QCOMPARE(main.history().UndoLabel(), std::string("Compile Options"));
+  }
+
+  // The checker opens beside the main window, every column's text whole.
+  void checkerOpensBesideTheWindowWideEnoughForItsMessages() {
+    app::MainWindow main;
+    app::Html5Wiring wiring(main);
+    Document& doc = main.document();
+    FillDocument(doc);
+    main.move(0, 0);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    wiring.ShowChecker();
+    CheckerWindow* checker = wiring.checker();
+    QVERIFY(checker && checker->isVisible());
+    QTreeWidget* list = checker->findings();
+    QVERIFY(list->topLevelItemCount() > 0);
+    QHeaderView* header = list->header();
+    const QAbstractItemView* view = list;  // where sizeHintForColumn is public
+    for (int c = 0; c < list->columnCount(); ++c) {
+      const int end = header->sectionViewportPosition(c) + view->sizeHintForColumn(c);
+      QVERIFY2(end <= header->sectionViewportPosition(c) + header->sectionSize(c) && end <= list->viewport()->width(),
+               qPrintable(QStringLiteral("column %1 is cut").arg(c)));
+    }
+    const QRect room = main.screen()->availableGeometry();
+    const QRect m = main.frameGeometry();
+    const QRect placed = checker->frameGeometry();
+    QVERIFY(room.contains(placed));
+    QCOMPARE(placed.top(), m.top());
+    // On the main window's right, else its left, else at the screen's edge.
+    if (m.right() + placed.width() <= room.right())
+      QCOMPARE(placed.left(), m.right() + 1);
+    else if (m.left() - placed.width() >= room.left())
+      QCOMPARE(placed.right(), m.left() - 1);
+    else
+      QCOMPARE(placed.right(), room.right());
   }
 
   void wiringEditsTheSelectedRegionOnF2AndSelectsFromTheChecker() {

@@ -289,9 +289,12 @@ void MenuBarTest::recentFilesAndPlacementSurviveARestart() {
   ed_->window->setGeometry(placed);
   QTRY_COMPARE(ed_->window->geometry(), placed);
   const std::string ini = ini_.toStdString();
-  zm::app::SaveWindowPlacement(*ed_->window, [&ini](const std::string& s, const std::string& k, const std::string& v) {
-    zm::WriteSetting(ini, s, k, v);
+  int writes = 0;
+  zm::app::SaveWindowState(*ed_->window, false, 0, [&](const std::vector<zm::SettingWrite>& values) {
+    ++writes;
+    zm::WriteSettings(ini, values);
   });
+  QCOMPARE(writes, 1);
   ed_.reset();
 
   prompts_ = zm::test::ScriptedPrompts();

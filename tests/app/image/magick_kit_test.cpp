@@ -6,6 +6,7 @@
 #include <QTest>
 #include <fstream>
 
+#include "app/image/decoder_search.h"
 #include "app/image/magick_kit.h"
 #include "app/image/window_load_wait.h"
 #include "core/image/image_loader.h"
@@ -79,6 +80,17 @@ QByteArray BlackPng(quint32 width, quint32 height, bool with_rows) {
   const QByteArray rows = with_rows ? QByteArray(row * qsizetype(height), '\0') : QByteArray(row, '\0');
   return QByteArray("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", header) +
          PngChunk("IDAT", qCompress(rows, 9).mid(4)) + PngChunk("IEND", QByteArray());
+}
+
+// A 1 x 1 GIF animation of `frames` frames: the first red, the rest blue.
+QByteArray Animation(int frames) {
+  QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\x00\x00\x00\x00\xFF", 19);
+  for (int i = 0; i < frames; ++i) {
+    gif.append("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);  // a tenth of a second each
+    gif.append("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02", 12);
+    gif.append(i == 0 ? "\x44\x01\x00" : "\x4C\x01\x00", 3);  // colour 0, or 1
+  }
+  return gif.append(';');
 }
 
 bool WriteBytes(const QString& path, const QByteArray& bytes) {
@@ -201,6 +213,24 @@ class MagickKitTest : public QObject {
     QVERIFY2(near(got.red(), expected.red()) && near(got.green(), expected.green()) &&
                  near(got.blue(), expected.blue()),
              qPrintable(got.name() + " where " + expected.name() + " was expected"));
+  }
+
+  // An animation shows its first frame, however many follow (a frame bomb
+  // costs no more than one frame).
+  void animationsShowTheirFirstFrame_data() {
+    QTest::addColumn<int>("frames");
+    for (int frames : {2, 31, 32, 33, 1000, 200000}) QTest::newRow(qPrintable(QString::number(frames))) << frames;
+  }
+  void animationsShowTheirFirstFrame() {
+    QFETCH(int, frames);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("animation.gif"));
+    QVERIFY(WriteBytes(file, Animation(frames)));
+    MagickKit kit;
+    QCOMPARE(Load(kit, file.toStdString()), ImageFailure::None);
+    kit.ShowPicture();
+    QCOMPARE(kit.picture().size(), QSize(1, 1));
+    QVERIFY(IsRed(kit.picture().pixelColor(0, 0)));
   }
 
   void refusedFiles_data() {
@@ -344,14 +374,81 @@ class MagickKitTest : public QObject {
     QVERIFY(!kit.HasPendingPicture());
   }
 
+  // A decoder that is there but cannot start refuses every file; one that
+  // is not there is reported as missing, with where it was looked for.
   void aMissingDecoderRefusesEverything() {
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("zonemark-decode"));
+    QVERIFY(WriteBytes(broken, "not a program"));
+    QFile::setPermissions(broken, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray real = qgetenv("ZONEMARK_DECODER");
-    qputenv("ZONEMARK_DECODER", "/nonexistent/zonemark-decode");
+    qputenv("ZONEMARK_DECODER", broken.toUtf8());
     MagickKit kit;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot start the image decoder"));
-    const ImageFailure got = Load(kit, Fixture("small.gif"));
+    const ImageFailure cannot_start = Load(kit, Fixture("small.gif"));
+    qputenv("ZONEMARK_DECODER", "/nonexistent/zonemark-decode");
+    const ImageFailure missing = Load(kit, Fixture("small.gif"));
     qputenv("ZONEMARK_DECODER", real);
-    QCOMPARE(got, ImageFailure::NotReadable);
+    QCOMPARE(cannot_start, ImageFailure::NotReadable);
+    QCOMPARE(missing, ImageFailure::ReaderMissing);
+    QCOMPARE(kit.ReaderPlaces(), (std::vector<std::string>{"at /nonexistent/zonemark-decode (ZONEMARK_DECODER)"}));
+  }
+
+  // Where the decoder is looked for, in order; T is a scratch folder, the
+  // program runs from T/bin and was built to be installed in T/inst.
+  void decoderIsFoundWhereTheProgramLooks_data() {
+    QTest::addColumn<QStringList>("present");  // executables there are
+    QTest::addColumn<QString>("chosen");       // ZONEMARK_DECODER
+    QTest::addColumn<QString>("path");         // PATH
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QStringList>("places");
+    const QStringList all = {"bin/zonemark-decode", "libexec/zonemark/zonemark-decode", "inst/zonemark-decode",
+                             "path/zonemark-decode"};
+    QTest::newRow("beside the program") << all << "" << "T/path" << "T/bin/zonemark-decode" << QStringList();
+    QTest::newRow("in the installation around it")
+        << all.mid(1) << "" << "T/path" << "T/libexec/zonemark/zonemark-decode" << QStringList();
+    QTest::newRow("where it was installed") << all.mid(2) << "" << "T/path" << "T/inst/zonemark-decode"
+                                            << QStringList();
+    QTest::newRow("on the PATH") << all.mid(3) << "" << "T/none::T/path" << "T/path/zonemark-decode"
+                                 << QStringList();
+    QTest::newRow("nowhere") << QStringList() << "" << "T/path"
+                             << ""
+                             << QStringList{"beside the program (T/bin)", "in T/libexec/zonemark", "in T/inst",
+                                            "on the PATH (T/path)"};
+    QTest::newRow("named, and there") << all << "T/path/zonemark-decode" << "" << "T/path/zonemark-decode"
+                                      << QStringList();
+    QTest::newRow("named, and not there") << all << "T/gone" << "T/path"
+                                          << "" << QStringList{"at T/gone (ZONEMARK_DECODER)"};
+  }
+  void decoderIsFoundWhereTheProgramLooks() {
+    QFETCH(QStringList, present);
+    QFETCH(QString, chosen);
+    QFETCH(QString, path);
+    QFETCH(QString, found);
+    QFETCH(QStringList, places);
+    QTemporaryDir dir;
+    const QString t = dir.path();
+    auto expand = [&t](QString s) { return s.replace(QLatin1String("T/"), t + QLatin1Char('/')); };
+    QDir(t).mkpath(QStringLiteral("bin"));
+    for (const QString& name : present) {
+      QDir(t).mkpath(QFileInfo(name).path());
+      QVERIFY(WriteBytes(dir.filePath(name), "#!/bin/sh\n"));
+      QFile::setPermissions(dir.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // Not runnable: passed over.
+    QVERIFY(WriteBytes(dir.filePath(QStringLiteral("none")), ""));
+    zm::app::DecoderSearchInputs in;
+    in.program_dir = dir.filePath(QStringLiteral("bin"));
+    in.chosen = expand(chosen);
+    in.from_program = QStringLiteral("../libexec/zonemark/zonemark-decode");
+    in.installed = dir.filePath(QStringLiteral("inst/zonemark-decode"));
+    in.path_variable = expand(path);
+    const zm::app::DecoderSearch search = zm::app::FindDecoder(in);
+    QCOMPARE(search.found, expand(found));
+    QStringList looked;
+    for (const std::string& place : search.places) looked.append(QString::fromStdString(place));
+    for (QString& place : places) place = expand(place);
+    QCOMPARE(looked, places);
   }
 
   void loadingFlowOverTheRealKit() {

@@ -62,6 +62,8 @@ struct FakeView : DocumentViewPort {
     return loadable.count(path) ? loadable[path] : true;
   }
   std::string ImageFailureReason() override { return image_failure; }
+  bool reader_missing = false;
+  bool ImageReaderMissing() override { return reader_missing; }
   bool FileExists(const std::string& path) override { return files[path]; }
   void ClearRegionDisplays() override { calls.push_back("ClearRegionDisplays"); }
   void RebuildRegionDisplay(int i) override { calls.push_back("Rebuild " + std::to_string(i)); }
@@ -404,19 +406,33 @@ TEST_F(CommandsTest, MissingOrUnloadableImageIsReportedAndLeavesTheDocumentEmpty
   }
 }
 
+// A missing image reader is not the file's fault: its reason is the whole message.
 TEST_F(CommandsTest, UnloadableImageMessageSaysWhyOnASecondLine) {
   const std::string specified =
       "The image file referenced by this zon file could not be loaded. Please make sure that 'shop.gif' is an "
       "image Zonemark can read.";
-  for (const std::string reason : {"", "Loading the image was stopped."}) {
+  const std::string missing = "Zonemark's image reader (zonemark-decode) was not found on the PATH.";
+  struct Case {
+    std::string reason;
+    bool reader_missing;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"", false, specified},
+      {"Loading the image was stopped.", false, specified + "\nLoading the image was stopped."},
+      {missing, true, missing},
+  };
+  for (const Case& c : cases) {
     prompts_ = ScriptedPrompts();
     Project("/zon/shop.zon", {Rect()});
     view_.files["/zon/shop.gif"] = true;
     view_.loadable["/zon/shop.gif"] = false;
-    view_.image_failure = reason;
+    view_.image_failure = c.reason;
+    view_.reader_missing = c.reader_missing;
     commands_.OpenProjectFile("/zon/shop.zon");
     ASSERT_EQ(prompts_.log().size(), 1u);
-    EXPECT_EQ(prompts_.log()[0].message.text, reason.empty() ? specified : specified + "\n" + reason);
+    EXPECT_EQ(prompts_.log()[0].title, "Error loading image file 'shop.gif'.");
+    EXPECT_EQ(prompts_.log()[0].message.text, c.text);
   }
 }
 

@@ -7,7 +7,9 @@
 
 #include "core/compile/compile_dialogs.h"
 #include "core/document/commands.h"
+#include "../frame/temp_folder.h"
 #include "core/frame/recent_files.h"
+#include "core/frame/settings_store.h"
 #include "support/scripted_prompts.h"
 
 namespace zm {
@@ -60,14 +62,19 @@ struct FakeView : DocumentViewPort {
 // The [Recent Files] section as the list writes it.
 struct FakeIni {
   std::map<std::string, std::string> keys;
-  int writes = 0;
+  int writes = 0;  // of the whole file
   RecentFiles Make() {
     return RecentFiles([this](const std::string& section, const std::string& key) {
                          return section == kRecentFilesSection && keys.count(key) ? keys[key] : std::string();
                        },
-                       [this](const std::string& section, const std::string& key, const std::string& value) {
-                         EXPECT_EQ(section, kRecentFilesSection);
-                         keys[key] = value;
+                       [this](const std::vector<SettingWrite>& values) {
+                         for (const SettingWrite& v : values) {
+                           EXPECT_EQ(v.section, kRecentFilesSection);
+                           if (v.remove)
+                             keys.erase(v.key);
+                           else
+                             keys[v.key] = v.value;
+                         }
                          ++writes;
                        });
   }
@@ -355,6 +362,31 @@ TEST(RecentList, ReadsSkipsGapsRepeatsAndWhatCannotComeBackWhole) {
   EXPECT_FALSE(recent.Remove("/z/none.zon"));
   EXPECT_TRUE(recent.Remove("/z/a.zon"));
   EXPECT_EQ(recent.paths(), (Paths{"/z/c.zon", "/z/b.zon"}));
+}
+
+// Each change of the list is one write of the settings file, of the files
+// there are: a kill between two writes cannot lose an entry, and no empty
+// keys are left (an older file's empty ones go too).
+TEST(RecentList, EachChangeIsOneWriteOfTheFilesThereAre) {
+  test::TempFolder folder;
+  const std::string ini = folder.File("Zonemark.ini");
+  test::TempFolder::Write(ini, "[General]\nTool Tips= 1\n[Recent Files]\nFile1=/z/a.zon\nFile2=/z/b.zon\n"
+                               "File3=\nFile4=\nFile5=\nFile6=\nFile7=\nFile8=\n[Window]\nLeft=3\n");
+  int writes = 0;
+  RecentFiles recent([&](const std::string& section, const std::string& key) { return ReadSetting(ini, section, key); },
+                     [&](const std::vector<SettingWrite>& values) {
+                       ++writes;
+                       WriteSettings(ini, values);
+                     });
+  recent.Add("/z/c.zon");
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(test::TempFolder::Read(ini),
+            "[General]\nTool Tips= 1\n[Recent Files]\nFile1=/z/c.zon\nFile2=/z/a.zon\nFile3=/z/b.zon\n"
+            "[Window]\nLeft=3\n");
+  EXPECT_TRUE(recent.Remove("/z/a.zon"));
+  EXPECT_EQ(writes, 2);
+  EXPECT_EQ(test::TempFolder::Read(ini),
+            "[General]\nTool Tips= 1\n[Recent Files]\nFile1=/z/c.zon\nFile2=/z/b.zon\n[Window]\nLeft=3\n");
 }
 
 TEST(RecentList, ARelativePathIsKeptAsTheFullPathItNames) {

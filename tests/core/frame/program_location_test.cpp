@@ -18,18 +18,46 @@ TEST(ProgramLocation, BuildTreeCopyKeepsSettingsBesideExecutable) {
 }
 
 TEST(ProgramLocation, InstalledCopyUsesConfigFolderAndHome) {
-  LocationEnvironment env{std::nullopt, std::nullopt, std::string("/home/u/")};
+  test::TempFolder home;
+  LocationEnvironment env{std::nullopt, std::nullopt, home.path() + "/"};
   ProgramLocation loc = LocateProgramWith("/usr/local/bin/zonemark", "/usr/local/bin/", env);
   EXPECT_TRUE(loc.installed);
   EXPECT_EQ(loc.program_dir, "/usr/local/bin");
-  EXPECT_EQ(loc.settings_path, "/home/u/.config/zonemark/Zonemark.ini");
-  EXPECT_EQ(loc.default_folder, "/home/u");
+  EXPECT_EQ(loc.settings_path, home.File(".config/zonemark/Zonemark.ini"));
+  EXPECT_EQ(loc.default_folder, home.path());
   env.xdg_config_home = "/cfg";
   EXPECT_EQ(LocateProgramWith("/usr/local/bin/zonemark", "/usr/local/bin", env).settings_path,
             "/cfg/zonemark/Zonemark.ini");
   env.xdg_config_home = "relative/ignored";
   EXPECT_EQ(LocateProgramWith("/usr/local/bin/zonemark", "/usr/local/bin", env).settings_path,
-            "/home/u/.config/zonemark/Zonemark.ini");
+            home.File(".config/zonemark/Zonemark.ini"));
+}
+
+// The configuration folder (and ours in it) may be made; the folder it
+// belongs in never is. Without it the settings are kept in memory (an
+// empty path), and nothing is said.
+TEST(ProgramLocation, AMissingHomeIsNeverMade) {
+  test::TempFolder home;
+  struct Case {
+    const char* name;
+    std::optional<std::string> xdg_config_home;
+    std::string home;
+    std::string settings_path;
+  };
+  const Case cases[] = {
+      {"home there, .config not yet", std::nullopt, home.path(), home.File(".config/zonemark/Zonemark.ini")},
+      {"home missing", std::nullopt, home.File("gone/u"), ""},
+      {"config folder's parent missing", home.File("gone/.config"), home.path(), ""},
+      {"config folder missing, its parent there", home.File("cfg"), home.File("gone"),
+       home.File("cfg/zonemark/Zonemark.ini")},
+  };
+  for (const Case& c : cases) {
+    const LocationEnvironment env{std::nullopt, c.xdg_config_home, c.home};
+    const ProgramLocation loc = LocateProgramWith("/usr/local/bin/zonemark", "/usr/local/bin", env);
+    EXPECT_EQ(loc.settings_path, c.settings_path) << c.name;
+    EXPECT_EQ(loc.default_folder, c.home) << c.name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(home.File("gone")));
 }
 
 // A copy installed under another prefix (cmake --install --prefix, a

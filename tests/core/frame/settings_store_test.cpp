@@ -98,6 +98,23 @@ TEST(SettingsText, Writes) {
   EXPECT_FALSE(TextWithSetting("", "General", "Key", "two\nlines"));
 }
 
+TEST(SettingsText, Removes) {
+  const WriteCase cases[] = {
+      {"[R]\nA=1\nB=2\n", "r", "a", nullptr, "[R]\nB=2\n"},
+      {"[R]\r\nA=1\r\nB=2", "R", "B", nullptr, "[R]\r\nA=1\r\n"},
+      {"[R]\nA=1\nA=2\n[R]\nA=3\n", "R", "A", nullptr, "[R]\n[R]\nA=3\n"},
+      {"\xEF\xBB\xBF[R]\n;A=1\nA=2\n", "R", "A", nullptr, "\xEF\xBB\xBF[R]\n;A=1\n"},
+      {"A=1\n[S]\nA=2\n[R]\nA=3\n", "R", "A", nullptr, "A=1\n[S]\nA=2\n[R]\n"},
+  };
+  for (const auto& c : cases) {
+    auto after = TextWithoutSetting(c.before, c.section, c.key);
+    ASSERT_TRUE(after) << c.before;
+    EXPECT_EQ(*after, c.after) << c.before;
+    EXPECT_EQ(SettingFromText(*after, c.section, c.key), std::nullopt) << c.before;
+  }
+  EXPECT_FALSE(TextWithoutSetting("[R]\nB=1\n[S]\nA=1\n", "R", "A")) << "nothing to remove";
+}
+
 struct NumberCase {
   const char* text;
   std::int16_t as16;

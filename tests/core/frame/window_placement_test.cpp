@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace zm {
 namespace {
@@ -44,6 +45,18 @@ TEST(WindowPlacement, RoundTrip) {
   EXPECT_EQ(ReadRegionsPanelWidth(ini.Read()), 420);
   ini.keys["Regions Panel Width"] = "-3";
   EXPECT_EQ(ReadRegionsPanelWidth(ini.Read()), 0);
+}
+
+// The program's end stores every [Window] key together, in one write.
+TEST(WindowPlacement, EveryKeyInOneWrite) {
+  const auto writes = WindowStateWrites({{-5, 40, 800, 600}, false}, true, 420);
+  std::vector<std::string> lines;
+  for (const SettingWrite& w : writes) {
+    EXPECT_EQ(w.section, kWindowSection);
+    lines.push_back(w.key + "=" + w.value);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"Left=-5", "Top=40", "Width=800", "Height=600", "Maximized=0",
+                                             "Regions Panel=1", "Regions Panel Width=420"}));
 }
 
 // Anything short of a whole rectangle means "no placement": the window opens
@@ -96,6 +109,28 @@ TEST(WindowPlacement, KeptOnAVisibleScreen) {
       {"no screens: unchanged", {5000, 5000, 600, 500}, {}, {5000, 5000, 600, 500}},
   };
   for (const Case& c : cases) EXPECT_EQ(KeepOnScreen(c.rect, c.screens, 497, 400), c.expected) << c.name;
+}
+
+// A window opened from the main window (the checker) goes beside it, on the screen.
+TEST(WindowPlacement, BesideTheMainWindow) {
+  const ScreenRect screen{0, 0, 1280, 800};
+  struct Case {
+    const char* name;
+    ScreenRect main;
+    int width, height;
+    ScreenRect expected;
+  };
+  const Case cases[] = {
+      {"on its right", {100, 50, 600, 500}, 500, 300, {700, 50, 500, 300}},
+      {"on its left when the right is short", {600, 50, 600, 500}, 500, 300, {100, 50, 500, 300}},
+      {"at the screen's right edge when neither side has room", {300, 50, 700, 500}, 500, 300,
+       {780, 50, 500, 300}},
+      {"up as far as it must", {100, 700, 600, 100}, 500, 300, {700, 500, 500, 300}},
+      {"wider than the screen", {100, 50, 600, 500}, 1500, 300, {0, 50, 1500, 300}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BesideWindow(c.main, c.width, c.height, screen), c.expected) << c.name;
+  EXPECT_EQ(BesideWindow({1380, 50, 600, 500}, 500, 300, {1280, 0, 1920, 1080}), (ScreenRect{1980, 50, 500, 300}))
+      << "a second screen";
 }
 
 }  // namespace

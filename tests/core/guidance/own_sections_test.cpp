@@ -21,7 +21,7 @@ class OwnSectionsTest : public ::testing::Test {
 
   // Our keys as the running program writes them.
   void WriteOurs() {
-    RecentFiles recent(file.read, file.write);
+    RecentFiles recent(file.read, file.write_all);
     recent.Add("/zon/b.zon");
     recent.Add("/zon/a.zon");
     WriteWindowPlacement(file.write, {{30, 40, 700, 560}, true});
@@ -29,7 +29,7 @@ class OwnSectionsTest : public ::testing::Test {
   }
   void ExpectOurs(const char* after) {
     SCOPED_TRACE(after);
-    RecentFiles recent(file.read, file.write);
+    RecentFiles recent(file.read, file.write_all);
     EXPECT_EQ(recent.paths(), (std::vector<std::string>{"/zon/a.zon", "/zon/b.zon"}));
     EXPECT_EQ(ReadWindowPlacement(file.read), (WindowPlacement{{30, 40, 700, 560}, true}));
     EXPECT_TRUE(ReadRegionsPanelVisible(file.read));
@@ -79,7 +79,7 @@ TEST_F(OwnSectionsTest, EveryWriteOfTheSettingsKeepsThem) {
 // Our keys missing (a file from before they existed) read as their defaults.
 TEST_F(OwnSectionsTest, MissingKeysReadAsTheirDefaults) {
   LoadSettingsAtStartup(ini, "/opt/zonemark");
-  EXPECT_TRUE(RecentFiles(file.read, file.write).paths().empty());
+  EXPECT_TRUE(RecentFiles(file.read, file.write_all).paths().empty());
   EXPECT_EQ(ReadWindowPlacement(file.read), std::nullopt);
   EXPECT_FALSE(ReadRegionsPanelVisible(file.read));
 }

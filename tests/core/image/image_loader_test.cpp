@@ -80,6 +80,8 @@ class FakeKit : public ImageKit {
   }
   std::string KindName() const override { return queried ? "GIF" : ""; }
   std::string ReadableKinds() const override { return "GIF, JPEG and BMP"; }
+  std::vector<std::string> reader_places;
+  std::vector<std::string> ReaderPlaces() const override { return reader_places; }
   bool Decoded() const { return std::find(calls.begin(), calls.end(), "load") != calls.end(); }
 };
 
@@ -311,6 +313,34 @@ TEST_F(ImageLoaderTest, FailuresReportAndKeepThePreviousDocument) {
     EXPECT_EQ(doc.store.count(), count);
     EXPECT_TRUE(prompts.Exhausted());
     EXPECT_EQ(kit.calls.back(), "cancel");
+  }
+}
+
+// Without its reader the kit can read nothing: the message says so, and
+// where it looked, instead of blaming the file.
+TEST_F(ImageLoaderTest, AMissingReaderIsSaidPlainly) {
+  struct Case {
+    std::vector<std::string> places;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{"beside the program (/opt/z)", "in /usr/libexec/zonemark", "on the PATH (/usr/bin:/bin)"},
+       "Zonemark's image reader (zonemark-decode) was not found beside the program (/opt/z), in "
+       "/usr/libexec/zonemark or on the PATH (/usr/bin:/bin)."},
+      {{"at /x/decoder (ZONEMARK_DECODER)"},
+       "Zonemark's image reader (zonemark-decode) was not found at /x/decoder (ZONEMARK_DECODER)."},
+  };
+  for (const Case& c : cases) {
+    kit.files["/pics/photo.gif"].loads = false;
+    kit.files["/pics/photo.gif"].load_failure = ImageFailure::ReaderMissing;
+    kit.reader_places = c.places;
+    prompts.AnswerFile("/pics/photo.gif");
+    Loader().LoadNewImage();
+    ASSERT_FALSE(prompts.log().empty());
+    EXPECT_EQ(prompts.log().back().title, "Error opening image file.");
+    EXPECT_EQ(prompts.log().back().text, c.text);
+    EXPECT_EQ(doc.image_path, "/old/previous.gif");
+    EXPECT_FALSE(kit.shown.has_value());
   }
 }
 

@@ -64,8 +64,8 @@ class Gate {
 }  // namespace
 
 std::vector<GateFinding> GateFindings(const RegionStore& store, const ImagemapProperties& props, OutputForm form) {
-  Gate gate(form);
   if (form == OutputForm::Unchecked) return {};
+  Gate gate(form);
   for (int i = 1; i <= store.count(); ++i) {
     const RegionRecord& r = store.region(i);
     // The writers leave out regions of any other kind.

@@ -13,7 +13,7 @@
 #include "core/check/imagemap_checker.h"
 #include "core/compile/anchor_snippet.h"
 #include "core/compile/client_writer.h"
-#include "core/compile/control_characters.h"
+#include "core/compile/compile_gate.h"
 #include "core/compile/html5_compile.h"
 #include "core/compile/map_writer.h"
 #include "core/document/any_project.h"
@@ -122,6 +122,20 @@ std::optional<Input> ImportInput(const CliOptions& o, std::ostream& err) {
   return input;
 }
 
+// What the compile gate checks for a format.
+OutputForm GateForm(OutputFormat format) {
+  switch (format) {
+    case OutputFormat::Client: return OutputForm::Classic;
+    case OutputFormat::Html5:
+    case OutputFormat::Html5Responsive:
+    case OutputFormat::Svg: return OutputForm::Web;
+    case OutputFormat::Ncsa: return OutputForm::Ncsa;
+    case OutputFormat::Cern: return OutputForm::Cern;
+    case OutputFormat::Apache: return OutputForm::Apache;
+    default: return OutputForm::Unchecked;
+  }
+}
+
 }  // namespace
 
 std::string DefaultMapFileTitle(const std::string& project_path) {
@@ -188,7 +202,9 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
   }
   if (o.lint) {
-    const CheckReport report = CheckImagemap(doc.store, props, image_size);
+    // The findings of the gate of the format named (client by default), so
+    // the check fails where that compile would.
+    const CheckReport report = CheckImagemap(doc.store, props, image_size, GateForm(o.format));
     for (const Finding& f : report.findings) out << FormatFinding(o.project, f, doc.store) << "\n";
     if (!out.flush()) {
       err << kProgram << ": cannot write to standard output.\n";
@@ -197,17 +213,13 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
     return report.errors > 0 || (o.strict && report.warnings > 0) ? kExitFindings : kExitOk;
   }
 
-  // A line break or other control character in a value would split a map
-  // line or the HTML (the Apache dialect escapes them; the anchor holds no
-  // region).
-  if (o.format == OutputFormat::Client || html5 || o.format == OutputFormat::Ncsa || o.format == OutputFormat::Cern) {
-    const CompiledInto into = o.format == OutputFormat::Client || html5 ? CompiledInto::Html : CompiledInto::MapFile;
-    if (auto fault = FindControlCharacter(doc.store, props, into)) {
-      std::string what = fault->Describe();
-      what[0] = static_cast<char>(what[0] - 'A' + 'a');
-      err << kProgram << ": cannot compile '" << o.project << "': " << what << ". Nothing was written.\n";
-      return kExitFailure;
-    }
+  // What the format cannot hold (a line break that would split a map line
+  // or the HTML, a quote that would end an attribute, ...) stops the compile.
+  const OutputForm form = GateForm(o.format);
+  if (const std::vector<GateFinding> refused = GateFindings(doc.store, props, form); !refused.empty()) {
+    err << kProgram << ": cannot compile '" << o.project << "': " << CommandLineRefusal(refused.front(), form)
+        << ". Nothing was written.\n";
+    return kExitFailure;
   }
 
   CompileText compiled;

@@ -398,12 +398,22 @@ TEST_F(CliProcess, AControlCharacterInAValueIsRefusedAndNothingIsWritten) {
       {"client", 5, "shop\t", "the map name holds a tab (0x09)"},
       {"ncsa", 18, "main\n", ""},
       {"apache", 17, "contact\r\n.htm", ""},
+      {"html5", 17, "contact\n.htm", "region 2's URL holds a line feed (0x0A)"},
+      // A quote would end the classic HTML's attribute; HTML5 escapes it.
+      {"client", 17, "x\" onmouseover=\"alert(1)",
+       "region 2's URL holds a double quote (\"), which would break the compiled HTML; the html5 format escapes it"},
+      {"ncsa", 4, "index\".htm",
+       "the default URL holds a double quote (\"), which would break the compiled map file; the html5 format "
+       "escapes it"},
+      {"html5", 17, "x\" onmouseover=\"alert(1)", ""},
   };
   for (const Case& c : cases) {
     const std::string path = dir_ + "/damaged.zon";
     std::ofstream(path, std::ios::binary) << WithTextRecord(shop, c.item, c.text);
     fs::remove(dir_ + "/out");
-    test::ProcessResult r = Run({"--format", c.format, "-o", "out", path});
+    std::vector<std::string> args = {"--format", c.format, "-o", "out", path};
+    if (c.format == "html5") args.insert(args.begin(), {"--image-size", "640x480"});
+    test::ProcessResult r = Run(args);
     if (c.reason.empty()) {
       EXPECT_EQ(r.exit_code, 0) << c.format << ": " << r.err;
       if (c.format == "apache") {
@@ -414,6 +424,38 @@ TEST_F(CliProcess, AControlCharacterInAValueIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(r.exit_code, 1) << c.format << " " << c.item;
     EXPECT_EQ(r.err, "zonemark-compile: cannot compile '" + path + "': " + c.reason + ". Nothing was written.\n");
     EXPECT_FALSE(fs::exists(dir_ + "/out")) << c.format << " " << c.item;
+  }
+}
+
+// --lint fails where the compile of the format named (client by default) would.
+TEST_F(CliProcess, LintFailsWhereTheCompileWould) {
+  const std::string shop = test::ReadWholeFile(kFixtures + "shop.zon");
+  struct Case {
+    std::vector<std::string> args;
+    std::string url;
+    int exit_code;
+    std::string line;  // the error reported, or empty
+  };
+  const Case cases[] = {
+      {{"--lint"}, "contact\n.htm", 3, "region 2 (circle): error E5: the URL holds a line feed (0x0A)"},
+      {{"--lint", "--format", "html5"}, "contact\n.htm", 3,
+       "region 2 (circle): error E5: the URL holds a line feed (0x0A)"},
+      {{"--lint"}, "contact\".htm", 3,
+       "region 2 (circle): error E6: the URL holds a double quote (\"), which would break the compiled HTML; the "
+       "HTML5 output escapes it"},
+      {{"--lint", "--format", "html5"}, "contact\".htm", 0, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir_ + "/lint.zon";
+    std::ofstream(path, std::ios::binary) << WithTextRecord(shop, 17, c.url);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--image-size", "640x480", path});
+    test::ProcessResult r = Run(args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
+    if (!c.line.empty()) EXPECT_NE(r.out.find(path + ": " + c.line + "\n"), std::string::npos) << r.out;
+    std::size_t errors = 0;
+    for (std::size_t at = r.out.find(": error "); at != std::string::npos; at = r.out.find(": error ", at + 1)) ++errors;
+    EXPECT_EQ(errors, c.line.empty() ? 0u : 1u) << r.out;
   }
 }
 

@@ -50,8 +50,8 @@ void CheckDocument(const ImagemapProperties& props, Collector& c) {
 void CheckUrl(int i, const RegionRecord& r, Collector& c) {
   const std::string_view url = TrimAsciiWhitespace(r.url);
   if (url.find(' ') != std::string_view::npos) c.Add(i, Severity::Warning, "W6", "the URL holds spaces");
-  if (std::any_of(url.begin(), url.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; }))
-    c.Add(i, Severity::Warning, "W6", "the URL holds control characters");
+  // Those below 0x20 are the compile gate's (E5).
+  if (url.find('\x7F') != std::string_view::npos) c.Add(i, Severity::Warning, "W6", "the URL holds control characters");
   if (AsciiLower(url.substr(0, 11)) == "javascript:")
     c.Add(i, Severity::Warning, "W6", "a javascript: URL does nothing without scripts and is not a link");
 }
@@ -92,9 +92,10 @@ std::string FormatFinding(const std::string& file, const Finding& f, const Regio
 }
 
 CheckReport CheckImagemap(const RegionStore& store, const ImagemapProperties& props,
-                          std::optional<PixelSize> image_size) {
+                          std::optional<PixelSize> image_size, OutputForm form) {
   Collector c;
   CheckDocument(props, c);
+  for (GateFinding& g : GateFindings(store, props, form)) c.findings.push_back(std::move(g.finding));
 
   const int n = store.count();
   std::vector<PixelShape> shapes;

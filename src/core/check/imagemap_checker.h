@@ -7,21 +7,12 @@
 #include <vector>
 
 #include "core/check/coverage.h"
+#include "core/check/finding.h"
+#include "core/compile/compile_gate.h"
 #include "core/document/region_store.h"
 #include "core/image/image_size.h"
 
 namespace zm {
-
-enum class Severity { Error, Warning, Note };
-
-struct Finding {
-  int region = 0;          // 0: the document as a whole
-  Severity severity = Severity::Note;
-  std::string code;        // "E1".."E4", "W1".."W10", "N1", "N2"
-  std::string message;
-  std::vector<int> others;  // the other regions the finding names (W2, W3, W4, E4)
-  bool operator==(const Finding&) const = default;
-};
 
 struct CheckReport {
   // Document findings first, then by region; within one, errors, warnings,
@@ -34,9 +25,11 @@ struct CheckReport {
 };
 
 // The image size gives the pixels that count; without it nothing is said
-// about the image's edges (E3, W10) and the whole drawing area counts.
+// about the image's edges (E3, W10) and the whole drawing area counts. The
+// compile gate's findings for `form` (E5-E7) are among the errors, so a
+// check fails where that compile is refused.
 CheckReport CheckImagemap(const RegionStore& store, const ImagemapProperties& props,
-                          std::optional<PixelSize> image_size);
+                          std::optional<PixelSize> image_size, OutputForm form = OutputForm::Web);
 
 const char* SeverityName(Severity s);
 // "rectangle", "circle", "polygon" or "kind N".

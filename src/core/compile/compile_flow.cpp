@@ -1,7 +1,7 @@
 #include "core/compile/compile_flow.h"
 
 #include "core/compile/compile_dialogs.h"
-#include "core/compile/control_characters.h"
+#include "core/compile/compile_gate.h"
 #include "core/compile/html5_compile.h"
 #include "core/document/own_files.h"
 #include "core/frame/paths.h"
@@ -16,20 +16,6 @@ constexpr const char* kClientDone =
     "editor to add this code to your HTML document. Make sure a copy of the GIF image is available on "
     "your server.";
 constexpr const char* kMapDialogTitle = "Compile to Map File";
-constexpr const char* kNotCompiledTitle = "ImageMap code not compiled.";
-
-// A value that would split a line of the compiled text stops the compile
-// before anything is copied or written.
-bool RefuseControlCharacters(const Document& doc, CompiledInto into, Prompts& prompts) {
-  auto fault = FindControlCharacter(doc.store, doc.props, into);
-  if (!fault) return false;
-  prompts.Message(MakeMessage(kNotCompiledTitle,
-                              fault->Describe() + ", which would break the compiled " +
-                                  (into == CompiledInto::Html ? "HTML" : "map file") +
-                                  ". Please change it and compile again.",
-                              MessageIcon::Exclamation));
-  return true;
-}
 
 // Map files go through the program's atomic writer: an existing file is
 // replaced whole or left as it was.
@@ -80,13 +66,11 @@ bool CompileFlow::CompileImagemap() {
 bool CompileFlow::CompileClientSide() {
   if (!AskMapName(doc_, prompts_)) return false;
   if (history_) history_->Commit(kCompileOptionsStep);
-  if (RefuseControlCharacters(doc_, CompiledInto::Html, prompts_)) {
-    doc_.cancel_flag = true;
-    return false;
-  }
+  // The HTML5 forms pass their own gate.
   if (settings_.client_output != WebForm::Classic)
     return DeliverWebForm(settings_.client_output, doc_, prompts_, clipboard_,
                           writers_.image_size ? writers_.image_size() : std::nullopt);
+  if (RefuseAtGate(doc_, OutputForm::Classic, prompts_)) return false;
   clipboard_.SetText(writers_.client_side(doc_));
   prompts_.Message(MakeMessage(kCompiledTitle, kClientDone, MessageIcon::Information));
   // A client-side compile leaves not_compiled as it was.
@@ -103,10 +87,7 @@ bool CompileFlow::CompileServerSide() {
   }
   dialog.Store(doc_);
   if (history_) history_->Commit(kCompileOptionsStep);
-  if (RefuseControlCharacters(doc_, CompiledInto::MapFile, prompts_)) {
-    doc_.cancel_flag = true;
-    return false;
-  }
+  if (RefuseAtGate(doc_, doc_.server_format == 1 ? OutputForm::Cern : OutputForm::Ncsa, prompts_)) return false;
 
   FileDialogRequest request;
   request.kind = FileDialogRequest::Kind::Save;

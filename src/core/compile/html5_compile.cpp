@@ -2,6 +2,7 @@
 
 #include "core/check/imagemap_checker.h"
 #include "core/compile/compile_dialogs.h"
+#include "core/compile/compile_gate.h"
 #include "core/compile/html5_writer.h"
 #include "core/compile/responsive_map_writer.h"
 #include "core/compile/svg_overlay_writer.h"
@@ -43,6 +44,7 @@ std::optional<std::string> WriteWebForm(WebForm form, const Document& doc, std::
 
 bool DeliverWebForm(WebForm form, Document& doc, Prompts& prompts, Clipboard& clipboard,
                     std::optional<PixelSize> image_size) {
+  if (RefuseAtGate(doc, OutputForm::Web, prompts)) return false;
   const CheckReport report = CheckImagemap(doc.store, doc.props, image_size);
   if (report.errors > 0) {
     // A region is named first: the map name can be fixed in the dialog just closed.

@@ -31,7 +31,8 @@ std::optional<std::string> WriteWebForm(WebForm form, const RegionStore& store, 
 // The same for the document as it stands.
 std::optional<std::string> WriteWebForm(WebForm form, const Document& doc, std::optional<PixelSize> image_size);
 
-// After the map name dialog's OK: checks the map; on errors asks "Some areas
+// After the map name dialog's OK: the compile gate (a refusal sets
+// cancel_flag), then checks the map; on errors asks "Some areas
 // cannot be used in a browser (first: region 3, zero width). Compile
 // anyway?"; puts the text on the clipboard and says how many warnings the
 // checker has. True when the text was placed; a No sets cancel_flag.

@@ -16,18 +16,37 @@ constexpr std::size_t kApachePolygonMax = 100;
 
 std::string Pair(std::int64_t x, std::int64_t y) { return BareForm(x) + "," + BareForm(y); }
 
+// NCSA and CERN numbers carry no sign: a rectangle's or polygon's point left
+// of or above the picture goes to its edge instead of being mirrored into it.
+// (A circle centred outside the picture is refused by the compile gate.)
+std::int64_t OnPicture(std::int64_t v) { return std::max<std::int64_t>(v, 0); }
+
+RectanglePixels RectangleOnPicture(const RegionRecord& r) {
+  RectanglePixels p = RectangleToPixels(r);
+  return {OnPicture(p.x1), OnPicture(p.y1), OnPicture(p.x2), OnPicture(p.y2)};
+}
+
+std::vector<PointPixels> OutlineOnPicture(const RegionRecord& r) {
+  std::vector<PointPixels> pts = OutlineToPixels(r);
+  for (PointPixels& p : pts) p = {OnPicture(p.x), OnPicture(p.y)};
+  return pts;
+}
+
 std::string NcsaLine(const RegionRecord& r) {
   switch (r.kind) {
     case kKindRectangle: {
-      RectanglePixels p = RectangleToPixels(r);
+      RectanglePixels p = RectangleOnPicture(r);
       return "rectangle  " + r.url + "  " + Pair(p.x1, p.y1) + " " + Pair(p.x2, p.y2);
     }
     case kKindCircle: {
       CirclePixels c = CircleToPixels(r);
-      return "circle  " + r.url + "  " + Pair(c.cx, c.cy) + " " + Pair(c.cx, c.ytop);
+      // The edge point gives the radius: the top one, or the bottom one at
+      // the same distance when the top lies above the picture.
+      const std::int64_t edge_y = c.ytop >= 0 ? c.ytop : 2 * c.cy - c.ytop;
+      return "circle  " + r.url + "  " + Pair(c.cx, c.cy) + " " + Pair(c.cx, edge_y);
     }
     case kKindPolygon: {
-      std::vector<PointPixels> pts = OutlineToPixels(r);
+      std::vector<PointPixels> pts = OutlineOnPicture(r);
       std::string list;
       for (const PointPixels& p : pts) list += Pair(p.x, p.y) + " ";
       if (!pts.empty()) list += Pair(pts[0].x, pts[0].y);
@@ -43,7 +62,7 @@ std::string CernPoint(std::int64_t x, std::int64_t y) { return "(" + BareForm(x)
 std::string CernLine(const RegionRecord& r) {
   switch (r.kind) {
     case kKindRectangle: {
-      RectanglePixels p = RectangleToPixels(r);
+      RectanglePixels p = RectangleOnPicture(r);
       return "rect  " + CernPoint(p.x1, p.y1) + " " + CernPoint(p.x2, p.y2) + "  " + r.url;
     }
     case kKindCircle: {
@@ -51,7 +70,7 @@ std::string CernLine(const RegionRecord& r) {
       return "circ  " + CernPoint(c.cx, c.cy) + " " + SpacedForm(c.r) + "  " + r.url;
     }
     case kKindPolygon: {
-      std::vector<PointPixels> pts = OutlineToPixels(r);
+      std::vector<PointPixels> pts = OutlineOnPicture(r);
       std::string list;
       for (const PointPixels& p : pts) list += CernPoint(p.x, p.y) + " ";
       if (!pts.empty()) list += CernPoint(pts[0].x, pts[0].y);

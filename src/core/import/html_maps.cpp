@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/compile/html_text.h"
 #include "core/import/html_tokenizer.h"
 #include "core/import/text_decode.h"
 
@@ -17,6 +18,22 @@ bool IsListSeparator(char c) {
 std::string Quote(std::string_view s) {
   constexpr std::size_t kShown = 40;
   return "\"" + (s.size() > kShown ? std::string(s.substr(0, kShown)) + "..." : std::string(s)) + "\"";
+}
+
+// A link as a browser follows it: spaces around it trimmed, and spaces,
+// quotes and angle brackets inside percent-encoded, so no output that writes
+// the URL as typed turns a decoded "&quot;" back into markup.
+std::string FollowedUrl(std::string_view href) {
+  std::string out;
+  for (char c : CleanUrl(href)) {
+    switch (c) {
+      case '"': out += "%22"; break;
+      case '<': out += "%3C"; break;
+      case '>': out += "%3E"; break;
+      default: out += c;
+    }
+  }
+  return out;
 }
 
 class MapFinder {
@@ -65,6 +82,7 @@ class MapFinder {
     std::size_t index = open_.back();
     if (index == kIgnoredMap) return;  // its map was reported
     SourceMap& map = out_.maps[index];
+    ++map.area_elements;
     ImportNotes& notes = out_.map_notes[index];
     SourceArea a;
     a.line = tag.line;
@@ -82,8 +100,9 @@ class MapFinder {
         AddNote(notes, {tag.line, NoteKind::Skipped, "a second default area (the first one wins in a browser)"});
       } else {
         default_taken_[index] = true;
-        map.default_url = *href;
-        AddNote(notes, {tag.line, NoteKind::Imported, "the default area's link became the default URL"});
+        map.default_url = Link(*href, tag.line, notes);
+        AddNote(notes, {tag.line, NoteKind::Imported,
+                        "the default area's link " + Quote(map.default_url) + " became the default URL"});
       }
       return;
     }
@@ -110,9 +129,17 @@ class MapFinder {
     if (href == nullptr) {
       AddNote(notes, {tag.line, NoteKind::Changed, "an area without a link; kept with an empty URL"});
     } else {
-      a.url = *href;
+      a.url = Link(*href, tag.line, notes);
     }
     map.areas.push_back(std::move(a));
+  }
+
+  // An href as it is followed, with a note when that differs from the text.
+  static std::string Link(const std::string& href, int line, ImportNotes& notes) {
+    std::string url = FollowedUrl(href);
+    if (url != href)
+      AddNote(notes, {line, NoteKind::Changed, "the link " + Quote(href) + " became " + Quote(url) + ", as a browser follows it"});
+    return url;
   }
 
   void Image(const HtmlTag& tag) {

@@ -64,6 +64,7 @@ constexpr std::array<char32_t, 32> kC1 = {0x20AC, 0,      0x201A, 0x0192, 0x201E
 // it may stand without a semicolon.
 bool MatchEntity(std::string_view s, char32_t& code, std::size_t& length, bool& legacy) {
   length = 0;
+  if (s.empty() || !IsAlpha(s[0])) return false;  // every name starts with a letter
   auto consider = [&](std::string_view name, char32_t c, bool leg) {
     if (name.size() > length && s.substr(0, name.size()) == name) {
       // Without a semicolon only a legacy name counts.
@@ -77,6 +78,17 @@ bool MatchEntity(std::string_view s, char32_t& code, std::size_t& length, bool& 
   for (std::size_t i = 0; i < kLatin1.size(); ++i) consider(kLatin1[i], static_cast<char32_t>(0xA0 + i), true);
   for (const Entity& e : kOther) consider(e.name, e.code, e.legacy);
   return length > 0;
+}
+
+// Just past the comment's "-->" or "--!>", whichever comes first, or the end
+// of the text. One pass: searching for each closer through the rest of the
+// text would cost a page of many comments quadratic time.
+std::size_t CommentEnd(std::string_view s, std::size_t from) {
+  for (std::size_t at = s.find("--", from); at != std::string_view::npos; at = s.find("--", at + 1)) {
+    if (s.compare(at + 2, 1, ">") == 0) return at + 3;
+    if (s.compare(at + 2, 2, "!>") == 0) return at + 4;
+  }
+  return s.size();
 }
 
 }  // namespace
@@ -173,12 +185,7 @@ void TokenizeHtml(std::string_view s, const std::function<void(const HtmlTag&)>&
       std::size_t body = i + 3;
       if (s.compare(body, 1, ">") == 0) i = body + 1;
       else if (s.compare(body, 2, "->") == 0) i = body + 2;
-      else {
-        std::size_t a = s.find("-->", body), b = s.find("--!>", body);
-        if (a == std::string_view::npos && b == std::string_view::npos) i = s.size();
-        else if (b == std::string_view::npos || (a != std::string_view::npos && a < b)) i = a + 3;
-        else i = b + 4;
-      }
+      else i = CommentEnd(s, body);
       continue;
     }
     if (s[i] == '!' || s[i] == '?') {  // doctype, CDATA or processing instruction: up to '>'

@@ -107,7 +107,8 @@ int DefaultMapIndex(const SourceFile& file) {
 }
 
 std::string MapChoiceLabel(const SourceMap& map) {
-  std::size_t n = map.areas.size();
+  // Every area of a page counts, the default one too; a map file's are its region lines.
+  std::size_t n = std::max(map.area_elements, map.areas.size());
   return (map.name.empty() ? std::string("(no name)") : map.name) + " (" + std::to_string(n) +
          (n == 1 ? " area)" : " areas)");
 }

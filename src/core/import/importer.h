@@ -41,7 +41,8 @@ int DefaultMapIndex(const SourceFile& file);
 // The map of that name (exactly, else ignoring ASCII case); -1 when none.
 int FindMapNamed(const SourceFile& file, std::string_view name);
 
-// "shop (3 areas)", as a chooser lists it.
+// "shop (3 areas)", as a chooser lists it: every <area> of the map counted,
+// the one whose link becomes the default URL too.
 std::string MapChoiceLabel(const SourceMap& map);
 
 struct ImportedMap {

@@ -26,6 +26,9 @@ struct SourceArea {
 struct SourceMap {
   std::string name;
   std::vector<SourceArea> areas;
+  // A page's <area> elements in the map, every one counted: the default
+  // area and those skipped too (0 for a map file).
+  std::size_t area_elements = 0;
   std::string default_url;
   int line = 0;
 };

@@ -115,8 +115,16 @@ const Case kCases[] = {
     {"W6_Spaces",
      [](Map& m) { m.store.region(2).url = " my page.htm "; },
      {"f.zon: region 2 (rectangle): warning W6: the URL holds spaces"}},
-    {"W6_ControlCharacter",
+    // A compile refuses it, so the check fails.
+    {"E5_ControlCharacter",
      [](Map& m) { m.store.region(2).url = "two\x01.htm"; },
+     {"f.zon: region 2 (rectangle): error E5: the URL holds a control character (0x01)"}},
+    {"E5_LineFeedInTheMapName",
+     [](Map& m) { m.props.map_name = "shop\n"; },
+     {"f.zon: error E1: the map name \"shop\n\" holds whitespace",
+      "f.zon: error E5: the map name holds a line feed (0x0A)"}},
+    {"W6_ControlCharacter",
+     [](Map& m) { m.store.region(2).url = "two\x7F.htm"; },
      {"f.zon: region 2 (rectangle): warning W6: the URL holds control characters"}},
     {"W6_Javascript",
      [](Map& m) { m.store.region(2).url = "JavaScript:go()"; },
@@ -173,6 +181,24 @@ TEST(Checker, WorkedExample) {
   EXPECT_EQ(r.warnings, 1);
   EXPECT_EQ(r.notes, 2);
   EXPECT_TRUE(r.overlaps.empty());
+}
+
+// The check of an output form holds the errors its compile is refused for.
+TEST(Checker, ReportsTheCompileGateOfTheFormChecked) {
+  Map m = Clean();
+  m.store.region(1).url = "one\".htm";
+  const auto codes = [&m](OutputForm form) {
+    std::vector<std::string> out;
+    for (const Finding& f : CheckImagemap(m.store, m.props, m.size, form).findings)
+      if (f.severity == Severity::Error) out.push_back(std::to_string(f.region) + f.code);
+    return out;
+  };
+  EXPECT_EQ(codes(OutputForm::Web), std::vector<std::string>{});
+  EXPECT_EQ(codes(OutputForm::Classic), std::vector<std::string>{"1E6"});
+  m.store.region(2) = Circle(1500, -450, 600, 600, "two.htm");  // centred left of the picture
+  m.store.region(2).alt = "Two";
+  EXPECT_EQ(codes(OutputForm::Cern), (std::vector<std::string>{"1E6", "2E7"}));
+  EXPECT_EQ(codes(OutputForm::Classic), std::vector<std::string>{"1E6"});
 }
 
 std::string RegionListOf(const Finding& f) {

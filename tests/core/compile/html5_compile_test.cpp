@@ -213,6 +213,27 @@ TEST_F(CompileResponsiveTest, AreasThatCannotWorkAreNamedUnderItsTitle) {
   EXPECT_TRUE(clipboard.texts.empty());
 }
 
+// The compile gate stops both menu commands as it stops Compile: a line
+// feed in a URL would break the HTML, so nothing reaches the clipboard.
+TEST_F(CompileResponsiveTest, AControlCharacterStopsCompileHtml5AndCompileResponsive) {
+  doc.store.region(3).url = "map.htm\nx";
+  const char* refusal =
+      "Region 3's URL holds a line feed (0x0A), which would break the compiled HTML. Please change it and "
+      "compile again.";
+  for (int menu : {0, 1}) {
+    prompts = ScriptedPrompts();
+    doc.cancel_flag = false;
+    if (menu == 1) prompts.AnswerChoice(0);
+    MapNameOk("shop");
+    EXPECT_FALSE(menu == 0 ? CompileHtml5(doc, prompts, clipboard, size) : Run());
+    EXPECT_EQ(prompts.Trail().back(), "message:ImageMap code not compiled.");
+    EXPECT_EQ(LastText(), refusal);
+    EXPECT_EQ(prompts.log().back().message.icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(clipboard.texts.empty());
+    EXPECT_TRUE(doc.cancel_flag);
+  }
+}
+
 // The overlay is drawn in the image's own pixels: without its size there is
 // nothing to write, and nothing is placed.
 TEST_F(Html5CompileTest, SvgOverlayNeedsTheImageSize) {

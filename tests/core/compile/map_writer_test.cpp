@@ -82,14 +82,20 @@ TEST_P(MapLineTest, WritesTheRegionLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MapLineTest, ::testing::Values(
-    // Bare form drops the minus sign in map files, as their readers expect.
-    LineCase{"NegativeRectangle", test::Rect(-300, -195, 600, 150, "a"), "rectangle  a  13,20 3,20",
-             "rect  (13,-20) (3, 20)  a"},
-    LineCase{"CircleAboveTheTop", test::Circle(-450, 300, 600, 600, "c", "ignored"),
-             "circle  c  40,10 40,30", "circ  (40,-10)  20  c"},
+    // Map file numbers carry no sign: a point left of or above the picture
+    // lies on its edge, never mirrored into it.
+    LineCase{"NegativeRectangle", test::Rect(-300, -195, 600, 150, "a"), "rectangle  a  0,0 0,20",
+             "rect  (0, 0) (0, 20)  a"},
+    // The top point lies above the picture: the bottom one gives the radius.
+    LineCase{"CircleAboveTheTop", test::Circle(-150, 300, 600, 600, "c", "ignored"),
+             "circle  c  40,10 40,30", "circ  (40, 10)  20  c"},
+    LineCase{"CircleTouchingTheTop", test::Circle(0, 300, 600, 600, "c"), "circle  c  40,20 40,0",
+             "circ  (40, 20)  20  c"},
+    LineCase{"PolygonPastTheLeftAndTopEdges", test::Polygon({{-45, 30}, {45, -60}, {90, 90}}, {90, 90}, "p"),
+             "polygon  p  0,2 3,0 6,6 0,2", "poly  (0, 2) (3, 0) (6, 6) (0, 2)  p"},
     LineCase{"EmptyUrl", test::Rect(0, 0, 15, 15, ""), "rectangle    0,0 1,1", "rect  (0, 0) (1, 1)  "},
     LineCase{"TwoVertexPolygon", test::Polygon({{15, 30}, {-45, 60}}, {999, 999}, "p"),
-             "polygon  p  1,2 3,4 1,2", "poly  (1, 2) (3, 4) (1, 2)  p"}),
+             "polygon  p  1,2 0,4 1,2", "poly  (1, 2) (0, 4) (1, 2)  p"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MapWriter, TargetsNeverAppear) {

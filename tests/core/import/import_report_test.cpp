@@ -94,6 +94,22 @@ INSTANTIATE_TEST_SUITE_P(
               "line 10: skipped: a second default area (the first one wins in a browser)",
               "line 10: skipped: a default area without a link"},
              "home"},
+        // Decoded "&quot;"s must not become markup in an output that writes
+        // URLs as typed: links are taken as a browser follows them.
+        Case{"HtmlLinksAsBrowsersFollowThem", ImportFormat::Html,
+             "<map name=m>\n"
+             "<area coords=0,0,1,1 shape=rect href=\"x&quot; onmouseover=&quot;alert(document.cookie)\">\n"
+             "<area coords=0,0,1,1 shape=rect href=' a b.htm '>\n"
+             "<area coords=0,0,1,1 shape=rect href=\"&lt;b&gt;\">\n"
+             "<area shape=default href=\"home page.htm\">\n",
+             {"rect x%22%20onmouseover=%22alert(document.cookie) 0,0 15x15", "rect a%20b.htm 0,0 15x15",
+              "rect %3Cb%3E 0,0 15x15"},
+             {"line 2: changed: the link \"x\" onmouseover=\"alert(document.cookie)\" became "
+              "\"x%22%20onmouseover=%22alert(document.coo...\", as a browser follows it",
+              "line 3: changed: the link \" a b.htm \" became \"a%20b.htm\", as a browser follows it",
+              "line 4: changed: the link \"<b>\" became \"%3Cb%3E\", as a browser follows it",
+              "line 5: changed: the link \"home page.htm\" became \"home%20page.htm\", as a browser follows it"},
+             "home%20page.htm"},
         Case{"HtmlPastAHundredRegions", ImportFormat::Html, kHundredAreas,
              [] {
                std::vector<std::string> v;
@@ -201,6 +217,27 @@ TEST(Import, TheImageThatShowsTheMapGivesItsNameAndAttributes) {
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "line 1: imported: the map shop (1 area)", "line 1: imported: rectangle as region 1",
                        "line 2: imported: the image \"shop.gif\" and its attributes (alt, border, hspace, vspace, align)"}));
+}
+
+// The count names every <area>, and the report says which one gave the
+// default URL rather than a region.
+TEST(Import, TheMapCountsEveryAreaAndNamesTheDefaultOne) {
+  ImportSource s = ReadImportSource(
+      "<map name=shop>\n"
+      "<area shape=rect coords=0,0,1,1 href=a><area shape=rect coords=0,0,1,1 href=b>\n"
+      "<area shape=default href=home.htm>\n"
+      "<area shape=rect coords=0,0,1,1 href=c><area shape=rect coords=0,0,1,1 href=d></map>",
+      ImportFormat::Html, "page.html");
+  ASSERT_TRUE(s.ok());
+  EXPECT_EQ(MapChoiceLabel(s.file.maps[0]), "shop (5 areas)");
+  ImportedMap m = BuildImportedMap(s, 0);
+  EXPECT_EQ(m.document.store.count(), 4);
+  std::vector<std::string> lines;
+  for (const ImportNote& n : m.notes)
+    if (n.text.find("region") == std::string::npos) lines.push_back(NoteLine(n));
+  EXPECT_EQ(lines, (std::vector<std::string>{"line 1: imported: the map shop (5 areas)",
+                                             "line 3: imported: the default area's link \"home.htm\" became the "
+                                             "default URL"}));
 }
 
 // A huge file neither floods the report nor holds every area in memory.

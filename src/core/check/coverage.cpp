@@ -122,15 +122,17 @@ class PolygonRows {
 
   // Visits an edge at row y (it begins, moves, or ends here); `schedule`
   // receives its next visit.
-  // The words of the parity row it flips go to `touched`.
   template <typename Schedule>
-  void Visit(int edge_index, std::int64_t y, Word* parity, std::vector<int>& touched, Schedule&& schedule) {
+  void Visit(int edge_index, std::int64_t y, Schedule&& schedule) {
     Edge& e = edges_[edge_index];
     const std::int64_t old_toggle = e.active ? e.toggle : width_;
+    // A toggle moving from a to b flips the row from a on and from b on;
+    // the ends are gathered and flipped once per row (Finish), so an edge
+    // ending where the next begins flips only the columns between them.
     auto flip = [&](std::int64_t a, std::int64_t b) {
-      if (a >= b) return;
-      FlipRange(parity, a, b);
-      for (std::int64_t w = a >> 6; w <= (b - 1) >> 6; ++w) touched.push_back(static_cast<int>(w));
+      if (a == b) return;
+      if (a < width_) ends_.push_back(a);
+      if (b < width_) ends_.push_back(b);
     };
     if (y >= e.yb) {
       e.active = false;
@@ -144,7 +146,7 @@ class PolygonRows {
     e.q = e.xa + whole;
     e.active = true;
     e.toggle = std::clamp<std::int64_t>(e.q + 1, 0, width_);
-    flip(std::min(old_toggle, e.toggle), std::max(old_toggle, e.toggle));
+    flip(old_toggle, e.toggle);
     // Its top vertex counts as the start of a side or not at all.
     SetOnGrid(edge_index, on_grid && y > e.ya);
     // The next row where the column or its being on the grid changes.
@@ -161,12 +163,23 @@ class PolygonRows {
     schedule(std::min(std::max(next, y + 1), e.yb), Event{-1, edge_index});
   }
 
-  // The row's mask: parity plus the points on the outline; `touched` words
-  // (and those of the outline points, now and before) are brought up to date.
+  // The row's mask: the parity row flipped at this row's toggle ends, plus
+  // the points on the outline; `touched` words (those flipped, and those of
+  // the outline points, now and before) are brought up to date.
   // `all` refreshes words lo..hi (after an event), otherwise only `touched`.
   // The bits that change are added to `change` (by word), when given.
-  void Finish(std::int64_t y, const Word* parity, Word* mask, const Layout& at, int region, bool all, int lo, int hi,
+  void Finish(std::int64_t y, Word* parity, Word* mask, const Layout& at, int region, bool all, int lo, int hi,
               std::vector<int>& touched, Word* change = nullptr) {
+    if (!ends_.empty()) {
+      std::sort(ends_.begin(), ends_.end());
+      for (std::size_t k = 0; k < ends_.size(); k += 2) {
+        const std::int64_t a = ends_[k], b = k + 1 < ends_.size() ? ends_[k + 1] : width_;
+        if (a >= b) continue;
+        FlipRange(parity, a, b);
+        for (std::int64_t w = a >> 6; w <= (b - 1) >> 6; ++w) touched.push_back(static_cast<int>(w));
+      }
+      ends_.clear();
+    }
     boundary_.clear();
     for (int e : on_grid_) {
       const std::int64_t x = edges_[e].q;
@@ -227,6 +240,7 @@ class PolygonRows {
   std::vector<Edge> edges_;
   std::vector<Extra> extras_;
   std::size_t next_extra_ = 0;
+  std::vector<std::int64_t> ends_;  // this row's toggle ends, not yet flipped
   std::vector<Word> odd_;     // outline points passed an odd number of times (scratch)
   std::vector<int> on_grid_;  // edges crossing this row on a whole column
   std::vector<Span> boundary_, last_boundary_;
@@ -249,7 +263,7 @@ void SweepPolygonRows(const std::vector<PixelShape::Point>& points, std::int64_t
   for (std::int64_t y = y0; y <= y1; ++y) {
     touched.clear();
     auto& events = bucket[static_cast<std::size_t>(y - y0)];
-    for (std::size_t k = 0; k < events.size(); ++k) rows.Visit(events[k].edge, y, parity.data(), touched, schedule);
+    for (std::size_t k = 0; k < events.size(); ++k) rows.Visit(events[k].edge, y, schedule);
     rows.Finish(y, parity.data(), mask.data(), Layout{1}, 0, false, 0, words - 1, touched);
     row(y, mask.data());
   }
@@ -373,7 +387,7 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
     auto& events = bucket[static_cast<std::size_t>(y - top)];
     for (std::size_t k = 0; k < events.size(); ++k) {
       const int i = events[k].polygon;
-      polygon_of[i]->Visit(events[k].edge, y, parity(i), touched_of[i], [&](std::int64_t next, PolygonRows::Event ev) {
+      polygon_of[i]->Visit(events[k].edge, y, [&](std::int64_t next, PolygonRows::Event ev) {
         if (next <= bottom) bucket[static_cast<std::size_t>(next - top)].push_back({i, ev.edge});
       });
     }

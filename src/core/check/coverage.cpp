@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 
+#include "core/document/region_index.h"
+
 namespace zm {
 namespace {
 
@@ -23,21 +25,6 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
-
-// A set of region numbers 0..127.
-struct RegionSet {
-  std::array<Word, 2> w{};
-  void Add(int i) { w[i >> 6] |= Word(1) << (i & 63); }
-  bool Has(int i) const { return (w[i >> 6] >> (i & 63)) & 1; }
-  bool SubsetOf(const RegionSet& o) const { return !(w[0] & ~o.w[0]) && !(w[1] & ~o.w[1]); }
-  // Calls f(i) for each member not in `known`, ascending, while f returns true.
-  template <typename F>
-  void ForEachNotIn(const RegionSet& known, F&& f) const {
-    for (int h = 0; h < 2; ++h)
-      for (Word x = w[h] & ~known.w[h]; x; x &= x - 1)
-        if (!f(h * 64 + __builtin_ctzll(x))) return;
-  }
-};
 
 // Flips bits a..b-1.
 void FlipRange(Word* bits, std::int64_t a, std::int64_t b) {
@@ -135,15 +122,17 @@ class PolygonRows {
 
   // Visits an edge at row y (it begins, moves, or ends here); `schedule`
   // receives its next visit.
-  // The words of the parity row it flips go to `touched`.
   template <typename Schedule>
-  void Visit(int edge_index, std::int64_t y, Word* parity, std::vector<int>& touched, Schedule&& schedule) {
+  void Visit(int edge_index, std::int64_t y, Schedule&& schedule) {
     Edge& e = edges_[edge_index];
     const std::int64_t old_toggle = e.active ? e.toggle : width_;
+    // A toggle moving from a to b flips the row from a on and from b on;
+    // the ends are gathered and flipped once per row (Finish), so an edge
+    // ending where the next begins flips only the columns between them.
     auto flip = [&](std::int64_t a, std::int64_t b) {
-      if (a >= b) return;
-      FlipRange(parity, a, b);
-      for (std::int64_t w = a >> 6; w <= (b - 1) >> 6; ++w) touched.push_back(static_cast<int>(w));
+      if (a == b) return;
+      if (a < width_) ends_.push_back(a);
+      if (b < width_) ends_.push_back(b);
     };
     if (y >= e.yb) {
       e.active = false;
@@ -157,7 +146,7 @@ class PolygonRows {
     e.q = e.xa + whole;
     e.active = true;
     e.toggle = std::clamp<std::int64_t>(e.q + 1, 0, width_);
-    flip(std::min(old_toggle, e.toggle), std::max(old_toggle, e.toggle));
+    flip(old_toggle, e.toggle);
     // Its top vertex counts as the start of a side or not at all.
     SetOnGrid(edge_index, on_grid && y > e.ya);
     // The next row where the column or its being on the grid changes.
@@ -174,11 +163,23 @@ class PolygonRows {
     schedule(std::min(std::max(next, y + 1), e.yb), Event{-1, edge_index});
   }
 
-  // The row's mask: parity plus the points on the outline; `touched` words
-  // (and those of the outline points, now and before) are brought up to date.
+  // The row's mask: the parity row flipped at this row's toggle ends, plus
+  // the points on the outline; `touched` words (those flipped, and those of
+  // the outline points, now and before) are brought up to date.
   // `all` refreshes words lo..hi (after an event), otherwise only `touched`.
-  void Finish(std::int64_t y, const Word* parity, Word* mask, const Layout& at, int region, bool all, int lo, int hi,
-              std::vector<int>& touched) {
+  // The bits that change are added to `change` (by word), when given.
+  void Finish(std::int64_t y, Word* parity, Word* mask, const Layout& at, int region, bool all, int lo, int hi,
+              std::vector<int>& touched, Word* change = nullptr) {
+    if (!ends_.empty()) {
+      std::sort(ends_.begin(), ends_.end());
+      for (std::size_t k = 0; k < ends_.size(); k += 2) {
+        const std::int64_t a = ends_[k], b = k + 1 < ends_.size() ? ends_[k + 1] : width_;
+        if (a >= b) continue;
+        FlipRange(parity, a, b);
+        for (std::int64_t w = a >> 6; w <= (b - 1) >> 6; ++w) touched.push_back(static_cast<int>(w));
+      }
+      ends_.clear();
+    }
     boundary_.clear();
     for (int e : on_grid_) {
       const std::int64_t x = edges_[e].q;
@@ -198,10 +199,16 @@ class PolygonRows {
     }
     if (all || !touched.empty()) {
       for (const auto& s : boundary_) FlipRange(odd_.data(), s.a, s.b + 1);
+      auto write = [&](int w) {
+        Word& m = mask[at.At(w, region)];
+        const Word v = parity[w] | odd_[w];
+        if (change) change[w] |= m ^ v;
+        m = v;
+      };
       if (all) {
-        for (int w = lo; w <= hi; ++w) mask[at.At(w, region)] = parity[w] | odd_[w];
+        for (int w = lo; w <= hi; ++w) write(w);
       } else {
-        for (int w : touched) mask[at.At(w, region)] = parity[w] | odd_[w];
+        for (int w : touched) write(w);
       }
       for (const auto& s : boundary_)
         for (std::int64_t w = s.a >> 6; w <= s.b >> 6; ++w) odd_[w] = 0;
@@ -233,6 +240,7 @@ class PolygonRows {
   std::vector<Edge> edges_;
   std::vector<Extra> extras_;
   std::size_t next_extra_ = 0;
+  std::vector<std::int64_t> ends_;  // this row's toggle ends, not yet flipped
   std::vector<Word> odd_;     // outline points passed an odd number of times (scratch)
   std::vector<int> on_grid_;  // edges crossing this row on a whole column
   std::vector<Span> boundary_, last_boundary_;
@@ -255,7 +263,7 @@ void SweepPolygonRows(const std::vector<PixelShape::Point>& points, std::int64_t
   for (std::int64_t y = y0; y <= y1; ++y) {
     touched.clear();
     auto& events = bucket[static_cast<std::size_t>(y - y0)];
-    for (std::size_t k = 0; k < events.size(); ++k) rows.Visit(events[k].edge, y, parity.data(), touched, schedule);
+    for (std::size_t k = 0; k < events.size(); ++k) rows.Visit(events[k].edge, y, schedule);
     rows.Finish(y, parity.data(), mask.data(), Layout{1}, 0, false, 0, words - 1, touched);
     row(y, mask.data());
   }
@@ -271,25 +279,60 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
   const int words = static_cast<int>((width + 63) / 64);
   const std::size_t stride = static_cast<std::size_t>(n) + 1;
 
-  // Rows to sweep, and each region's words.
+  // Rows to sweep, and each region's words and box within the image.
   std::int64_t top = height, bottom = -1;
   std::vector<int> lo(n + 1, 1), hi(n + 1, 0);
+  std::vector<IndexBox> clipped(n + 1);
   for (int i = 1; i <= n; ++i) {
     const PixelBox& b = shapes[i].box();
     if (b.empty() || b.x2 < 0 || b.x1 >= width || b.y2 < 0 || b.y1 >= height) continue;
-    top = std::min(top, std::max<std::int64_t>(b.y1, 0));
-    bottom = std::max(bottom, std::min<std::int64_t>(b.y2, height - 1));
-    lo[i] = static_cast<int>(std::max<std::int64_t>(b.x1, 0) >> 6);
-    hi[i] = static_cast<int>(std::min<std::int64_t>(b.x2, width - 1) >> 6);
+    clipped[i] = {std::max<std::int64_t>(b.x1, 0), std::max<std::int64_t>(b.y1, 0), std::min(b.x2, width - 1),
+                  std::min(b.y2, height - 1)};
+    top = std::min(top, clipped[i].y1);
+    bottom = std::max(bottom, clipped[i].y2);
+    lo[i] = static_cast<int>(clipped[i].x1 >> 6);
+    hi[i] = static_cast<int>(clipped[i].x2 >> 6);
   }
   if (bottom < top) return out;
+
+  // Only regions in front whose box meets a region's can share a pixel with
+  // it: each region's known owners and sharers are flags over those, and
+  // the ones not yet found sharing are all that is ever tested.
+  struct Front {
+    std::vector<int> regions;              // ascending
+    std::vector<char> owner, overlap;      // per entry of `regions`
+    std::vector<int> unknown;              // entries not yet found sharing a pixel
+    bool consecutive = false;              // regions is a run of consecutive numbers
+    std::size_t Of(int k) const {
+      if (consecutive) return static_cast<std::size_t>(k - regions.front());
+      return static_cast<std::size_t>(std::lower_bound(regions.begin(), regions.end(), k) - regions.begin());
+    }
+  };
+  std::vector<Front> front(n + 1);
+  {
+    const RegionIndex index(clipped);
+    std::vector<int> met;
+    for (int i = 1; i <= n; ++i) {
+      if (lo[i] > hi[i]) continue;
+      index.Meeting(clipped[i], met);
+      Front& f = front[i];
+      f.regions.assign(met.begin(), std::lower_bound(met.begin(), met.end(), i));
+      f.owner.assign(f.regions.size(), 0);
+      f.overlap.assign(f.regions.size(), 0);
+      f.unknown.resize(f.regions.size());
+      f.consecutive = !f.regions.empty() && f.regions.back() - f.regions.front() + 1 == static_cast<int>(f.regions.size());
+      for (std::size_t k = 0; k < f.unknown.size(); ++k) f.unknown[k] = static_cast<int>(k);
+    }
+  }
 
   const int pairs = (words + 1) / 2;
   const Layout at{stride};
   std::vector<Word> mask(static_cast<std::size_t>(pairs) * stride * 2, 0);
-  std::vector<Word> before(mask.size(), 0);   // each region's word in the previous row
   std::vector<Word> parity_store(stride * static_cast<std::size_t>(words), 0);
   auto parity = [&](int i) { return &parity_store[static_cast<std::size_t>(i) * words]; };
+  // The bits of this row that changed from the row above in any region, by word.
+  std::vector<Word> change(static_cast<std::size_t>(pairs) * 2, 0);
+  std::vector<Word> scratch(static_cast<std::size_t>(words), 0);
 
   // Polygons step from row to row at their edges' events; rows are buckets.
   std::vector<PolygonRows*> polygon_of(n + 1, nullptr);
@@ -304,12 +347,19 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
     });
   }
   std::vector<std::vector<int>> touched_of(n + 1);
+  // A region is in hand from its first row to the row after its last (where its bits clear).
+  std::vector<int> by_entry;
+  for (int i = 1; i <= n; ++i)
+    if (lo[i] <= hi[i]) by_entry.push_back(i);
+  std::stable_sort(by_entry.begin(), by_entry.end(),
+                   [&](int l, int r) { return clipped[l].y1 < clipped[r].y1; });
+  std::size_t next_entry = 0;
   struct Active {
-    int region, lo, hi;
+    int region, lo, hi;  // pairs of words
+    bool operator<(const Active& o) const { return region < o.region; }
   };
   std::vector<Active> active;
   std::vector<char> inside(n + 1, 0), reachable(n + 1, 0);
-  std::vector<RegionSet> known_owner(n + 1), known_overlap(n + 1);
   std::vector<PixelSpan> spans;
   // The regions that get pixels of the word in hand, with those pixels.
   struct Owner {
@@ -318,92 +368,124 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
   };
   std::array<Owner, 128> owners{};  // at most one per pixel of the pair of words
 
+  // Near queries in hand from their circle's first row; the regions not yet met.
+  std::vector<int> query_order(queries.size());
+  for (std::size_t q = 0; q < queries.size(); ++q) query_order[q] = static_cast<int>(q);
+  auto first_row = [&](int q) { return std::ceil(queries[q].cy - queries[q].radius); };
+  std::stable_sort(query_order.begin(), query_order.end(), [&](int l, int r) { return first_row(l) < first_row(r); });
+  std::vector<std::vector<int>> pending(queries.size());
+  for (std::size_t q = 0; q < queries.size(); ++q) {
+    for (int j : queries[q].others)
+      if (j != queries[q].region && j >= 1 && j <= n && lo[j] <= hi[j]) pending[q].push_back(j);
+    std::sort(pending[q].begin(), pending[q].end());
+    pending[q].erase(std::unique(pending[q].begin(), pending[q].end()), pending[q].end());
+  }
+  std::size_t next_query = 0;
+  std::vector<int> queries_in_hand;
+
   for (std::int64_t y = top; y <= bottom; ++y) {
     auto& events = bucket[static_cast<std::size_t>(y - top)];
     for (std::size_t k = 0; k < events.size(); ++k) {
       const int i = events[k].polygon;
-      polygon_of[i]->Visit(events[k].edge, y, parity(i), touched_of[i], [&](std::int64_t next, PolygonRows::Event ev) {
+      polygon_of[i]->Visit(events[k].edge, y, [&](std::int64_t next, PolygonRows::Event ev) {
         if (next <= bottom) bucket[static_cast<std::size_t>(next - top)].push_back({i, ev.edge});
       });
     }
     std::vector<PolygonRows::Event>().swap(events);
 
-    // This row's bits of every region in it, or that left it on the row before.
-    active.clear();
-    for (int i = 1; i <= n; ++i) {
-      const PixelBox& box = shapes[i].box();
-      if (lo[i] > hi[i] || y < box.y1 || y > box.y2 + 1) continue;
-      active.push_back({i, lo[i] >> 1, hi[i] >> 1});
+    std::erase_if(active, [&](const Active& a) { return y > clipped[a.region].y2 + 1; });
+    for (; next_entry < by_entry.size() && clipped[by_entry[next_entry]].y1 <= y; ++next_entry) {
+      const int i = by_entry[next_entry];
+      const Active a{i, lo[i] >> 1, hi[i] >> 1};
+      active.insert(std::upper_bound(active.begin(), active.end(), a), a);
+    }
+    // This row's bits of every region in hand; what changed goes to `change`.
+    for (const Active& a : active) {
+      const int i = a.region;
       if (polygon_of[i]) {
         // Only the words its events flipped (or its outline points moved in) change.
-        polygon_of[i]->Finish(y, parity(i), mask.data(), at, i, false, lo[i], hi[i], touched_of[i]);
+        polygon_of[i]->Finish(y, parity(i), mask.data(), at, i, false, lo[i], hi[i], touched_of[i], change.data());
         touched_of[i].clear();
         continue;
       }
-      for (int w = lo[i]; w <= hi[i]; ++w) mask[at.At(w, i)] = 0;
+      for (int w = lo[i]; w <= hi[i]; ++w) scratch[w] = 0;
       spans.clear();
       shapes[i].Row(y, spans);
       for (const PixelSpan& s : spans) {
         const std::int64_t a = std::max<std::int64_t>(s.a, 0), b = std::min(s.b, width - 1);
-        if (a <= b) SetRange(mask.data(), at, i, a, b);
+        if (a <= b) SetRange(scratch.data(), Layout{1}, 0, a, b);
+      }
+      for (int w = lo[i]; w <= hi[i]; ++w) {
+        Word& m = mask[at.At(w, i)];
+        change[w] |= m ^ scratch[w];
+        m = scratch[w];
       }
     }
 
     // Two words at a time, front to back. A pixel whose regions are the same
-    // as on the row above can tell nothing new: only changed pixels are
-    // looked up for sharers, and for owners only where the owner may have
-    // changed or the region itself did.
+    // as on the row above can tell nothing new, so only the changed pixels
+    // are looked at: who owns them, and who else holds them.
     for (int p = 0; p < pairs; ++p) {
-      Bits held = 0, changed_bits = 0, owner_changed = 0;
-      RegionSet coverers;
+      const Bits changed = Load(&change[static_cast<std::size_t>(p) * 2]);
+      if (!changed) continue;
+      Store(&change[static_cast<std::size_t>(p) * 2], 0);
+      Bits held = 0;
       int owner_count = 0;
       const std::size_t base = static_cast<std::size_t>(p) * stride;
       for (const Active& a : active) {
         if (p < a.lo || p > a.hi) continue;
         const int i = a.region;
-        const Bits bits = Load(&mask[(base + i) * 2]);
-        const Bits own_change = bits ^ Load(&before[(base + i) * 2]);
-        changed_bits |= own_change;
-        Store(&before[(base + i) * 2], bits);
+        const Bits bits = Load(&mask[(base + i) * 2]) & changed;
         if (!bits) continue;
         if (!inside[i]) inside[i] = 1;
-        const Bits free = bits & ~held;
-        if (Bits left = bits & held & (owner_changed | own_change)) {
-          for (int k = 0; k < owner_count; ++k) {
+        if (const Bits shared = bits & held) {
+          Front& f = front[i];
+          Bits left = shared;
+          for (int k = 0; k < owner_count && left; ++k) {
             const Owner& o = owners[k];
             if (!(o.pixels & left)) continue;
-            known_owner[i].Add(o.region);
+            f.owner[f.Of(o.region)] = 1;
             left &= ~o.pixels;
-            if (!left) break;
+          }
+          for (std::size_t u = 0; u < f.unknown.size();) {
+            const int e = f.unknown[u];
+            if (Load(&mask[(base + f.regions[e]) * 2]) & shared) {
+              f.overlap[e] = 1;
+              f.unknown[u] = f.unknown.back();
+              f.unknown.pop_back();
+            } else {
+              ++u;
+            }
           }
         }
-        if (const Bits fresh = bits & held & changed_bits) {
-          coverers.ForEachNotIn(known_overlap[i], [&](int k) {
-            if (Load(&mask[(base + k) * 2]) & fresh) known_overlap[i].Add(k);
-            return true;
-          });
-        }
-        if (free) {
+        if (const Bits free = bits & ~held) {
           if (!reachable[i]) reachable[i] = 1;
           owners[owner_count++] = {i, free};
-          owner_changed |= free & changed_bits;
         }
         held |= bits;
-        coverers.Add(i);
       }
     }
 
-    for (std::size_t q = 0; q < queries.size(); ++q) {
+    std::erase_if(queries_in_hand, [&](int q) { return y > queries[q].cy + queries[q].radius; });
+    for (; next_query < query_order.size() && first_row(query_order[next_query]) <= y; ++next_query)
+      queries_in_hand.push_back(query_order[next_query]);
+    for (int q : queries_in_hand) {
       const NearQuery& nq = queries[q];
       const double dy = static_cast<double>(y) - nq.cy;
       if (std::abs(dy) > nq.radius) continue;
       const double half = std::sqrt(nq.radius * nq.radius - dy * dy);
       const auto a = std::max<std::int64_t>(static_cast<std::int64_t>(std::ceil(nq.cx - half)), 0);
       const auto b = std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(nq.cx + half)), width - 1);
-      for (int j : nq.others) {
-        if (j == nq.region || lo[j] > hi[j] || y < shapes[j].box().y1 || y > shapes[j].box().y2) continue;
-        if (std::find(out.near[q].begin(), out.near[q].end(), j) != out.near[q].end()) continue;
-        if (AnyInSpan(mask.data(), at, j, lo[j], hi[j], a, b)) out.near[q].push_back(j);
+      std::vector<int>& left = pending[q];
+      for (std::size_t u = 0; u < left.size();) {
+        const int j = left[u];
+        if (y >= clipped[j].y1 && y <= clipped[j].y2 && AnyInSpan(mask.data(), at, j, lo[j], hi[j], a, b)) {
+          out.near[q].push_back(j);
+          left[u] = left.back();
+          left.pop_back();
+        } else {
+          ++u;
+        }
       }
     }
   }
@@ -411,15 +493,11 @@ Coverage ComputeCoverage(std::vector<PixelShape>& shapes, std::int64_t width, st
   for (int i = 1; i <= n; ++i) {
     out.regions[i].inside = inside[i] != 0;
     out.regions[i].visible = reachable[i] != 0;
-    RegionSet none;
-    known_owner[i].ForEachNotIn(none, [&](int k) {
-      out.regions[i].owners.push_back(k);
-      return true;
-    });
-    known_overlap[i].ForEachNotIn(none, [&](int k) {
-      out.overlaps.push_back({k, i});
-      return true;
-    });
+    const Front& f = front[i];
+    for (std::size_t e = 0; e < f.regions.size(); ++e) {
+      if (f.owner[e]) out.regions[i].owners.push_back(f.regions[e]);
+      if (f.overlap[e]) out.overlaps.push_back({f.regions[e], i});
+    }
   }
   for (auto& met : out.near) std::sort(met.begin(), met.end());
   return out;

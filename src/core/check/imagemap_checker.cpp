@@ -1,9 +1,12 @@
 #include "core/check/imagemap_checker.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "core/compile/html_text.h"
 #include "core/compile/legacy_style.h"
+#include "core/document/region_index.h"
 #include "core/frame/text_encoding.h"
 
 namespace zm {
@@ -54,6 +57,34 @@ void CheckUrl(int i, const RegionRecord& r, Collector& c) {
   if (url.find('\x7F') != std::string_view::npos) c.Add(i, Severity::Warning, "W6", "the URL holds control characters");
   if (AsciiLower(url.substr(0, 11)) == "javascript:")
     c.Add(i, Severity::Warning, "W6", "a javascript: URL does nothing without scripts and is not a link");
+}
+
+// The links of one alt text: the first, and the first whose URL differs
+// from the first's. The first region before i linking elsewhere than i's
+// URL is one of the two.
+struct SameAlt {
+  int first = 0, other = 0;
+  std::string first_url;
+  int Before(int i, const std::string& url) const {
+    const int j = url != first_url ? first : other;
+    return j && j < i ? j : 0;
+  }
+};
+
+std::map<std::string_view, SameAlt> SameAlts(const RegionStore& store, const std::vector<bool>& is_shape) {
+  std::map<std::string_view, SameAlt> out;
+  for (int j = 1; j <= store.count(); ++j) {
+    const RegionRecord& o = store.region(j);
+    if (!is_shape[j] || IsBlank(o.url)) continue;
+    SameAlt& s = out[TrimAsciiWhitespace(o.alt)];
+    if (!s.first) {
+      s.first = j;
+      s.first_url = CleanUrl(o.url);
+    } else if (!s.other && CleanUrl(o.url) != s.first_url) {
+      s.other = j;
+    }
+  }
+  return out;
 }
 
 bool NamesFrame(std::string_view target) {
@@ -126,12 +157,20 @@ CheckReport CheckImagemap(const RegionStore& store, const ImagemapProperties& pr
   std::vector<int> links;
   for (int i = 1; i <= n; ++i)
     if (is_link[i]) links.push_back(i);
+  // Only links whose box meets a target's circle can come near it.
+  std::vector<IndexBox> link_boxes(static_cast<std::size_t>(n) + 1);
+  for (int i : links) link_boxes[i] = {shapes[i].box().x1, shapes[i].box().y1, shapes[i].box().x2, shapes[i].box().y2};
+  const RegionIndex link_index(link_boxes);
   for (int i : links) {
     const PixelBox& b = shapes[i].box();
     if (b.x2 - b.x1 >= kMinTarget && b.y2 - b.y1 >= kMinTarget) continue;
-    queries.push_back({i, (b.x1 + b.x2) / 2.0, (b.y1 + b.y2) / 2.0, kMinTarget / 2.0, links});
+    const double cx = (b.x1 + b.x2) / 2.0, cy = (b.y1 + b.y2) / 2.0, r = kMinTarget / 2.0;
+    const IndexBox circle{static_cast<std::int64_t>(std::floor(cx - r)), static_cast<std::int64_t>(std::floor(cy - r)),
+                          static_cast<std::int64_t>(std::ceil(cx + r)), static_cast<std::int64_t>(std::ceil(cy + r))};
+    queries.push_back({i, cx, cy, r, link_index.Meeting(circle)});
   }
   Coverage cov = ComputeCoverage(shapes, width, height, queries);
+  const std::map<std::string_view, SameAlt> same_alt = SameAlts(store, is_shape);
 
   for (int i = 1; i <= n; ++i) {
     if (!is_shape[i]) continue;  // no area is written for it
@@ -174,14 +213,11 @@ CheckReport CheckImagemap(const RegionStore& store, const ImagemapProperties& pr
             "a URL but no alt; the HTML5 output uses " + Quote(DerivedAlt(r.url, i)) + " derived from it");
     } else {
       const std::string_view alt = TrimAsciiWhitespace(r.alt);
-      const std::string url = CleanUrl(r.url);
-      for (int j = 1; j < i; ++j) {
-        const RegionRecord& o = store.region(j);
-        if (!is_shape[j] || IsBlank(o.url) || TrimAsciiWhitespace(o.alt) != alt || CleanUrl(o.url) == url) continue;
+      const auto same = same_alt.find(alt);
+      const int j = same == same_alt.end() ? 0 : same->second.Before(i, CleanUrl(r.url));
+      if (j)
         c.Add(i, Severity::Warning, "W2",
               "the same alt " + Quote(alt) + " as region " + std::to_string(j) + ", which links elsewhere", {j});
-        break;
-      }
     }
     CheckUrl(i, r, c);
     if (NamesFrame(r.target))

@@ -1,11 +1,20 @@
 #include "core/check/span_outline.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace zm {
 
 void SpanOutline::AddRow(std::int64_t y, const std::vector<PixelSpan>& spans) {
   if (spans.empty()) return;
+  // A row the same as the one above only carries every side on down: the
+  // runs (and the nodes they hold) stay as they are.
+  if (started_ && y == last_row_ + 1 && spans.size() == above_.size() &&
+      std::equal(spans.begin(), spans.end(), above_.begin(),
+                 [](const PixelSpan& s, const Run& r) { return s.a == r.a && s.b == r.b; })) {
+    last_row_ = y;
+    return;
+  }
   below_.clear();
   for (const PixelSpan& s : spans) below_.push_back({s.a, s.b});
   if (started_ && y > last_row_ + 1) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "core/check/coverage.h"
 #include "core/check/pixel_shape.h"
 #include "core/check/span_outline.h"
 #include "core/compile/html5_writer.h"
@@ -20,55 +21,24 @@ bool IsClassCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
-// The covered columns of one row, a bit per column.
-class CoveredRow {
- public:
-  explicit CoveredRow(std::int64_t width) : bits_(static_cast<std::size_t>((width + 63) / 64), 0) {}
-  void Clear() { std::fill(bits_.begin(), bits_.end(), 0); }
-  // Appends the runs of [a, b] not yet covered, then covers [a, b].
-  // Returns whether some of it was covered before.
-  bool Take(std::int64_t a, std::int64_t b, std::vector<PixelSpan>& free) {
-    bool lost = false;
-    for (std::int64_t x = a; x <= b;) {
-      const std::int64_t start = Next(x, b, false);
-      if (start > x) lost = true;
-      if (start > b) break;
-      const std::int64_t end = Next(start, b, true);
-      free.push_back({start, end - 1});
-      x = end;
-    }
-    Cover(a, b);
-    return lost;
-  }
+using Word = std::uint64_t;
 
-  using Word = std::uint64_t;
-  // Every column of [a, b] covered.
-  bool Full(std::int64_t a, std::int64_t b) const { return a > b || Next(a, b, false) > b; }
-
- private:
-  // The first column from x up to b whose bit is `set`, or b + 1.
-  std::int64_t Next(std::int64_t x, std::int64_t b, bool set) const {
-    std::size_t w = static_cast<std::size_t>(x >> 6);
-    Word m = (set ? bits_[w] : ~bits_[w]) & (~Word(0) << (x & 63));
-    while (!m) {
-      if (static_cast<std::int64_t>(++w) > (b >> 6)) return b + 1;
-      m = set ? bits_[w] : ~bits_[w];
+// The runs of set bits in words lo..hi, as spans of columns: a run begins
+// or ends wherever a bit differs from the one left of it.
+void BitSpans(const Word* bits, std::int64_t lo, std::int64_t hi, std::vector<PixelSpan>& out) {
+  Word carry = 0;  // the bit left of the word in hand
+  std::int64_t start = 0;
+  for (std::int64_t w = lo; w <= hi; ++w) {
+    const Word m = bits[w];
+    for (Word edges = m ^ ((m << 1) | carry); edges; edges &= edges - 1) {
+      const int z = std::countr_zero(edges);
+      if ((m >> z) & 1) start = w * 64 + z;
+      else out.push_back({start, w * 64 + z - 1});
     }
-    return std::min<std::int64_t>(static_cast<std::int64_t>(w) * 64 + std::countr_zero(m), b + 1);
+    carry = m >> 63;
   }
-  void Cover(std::int64_t a, std::int64_t b) {
-    const std::size_t wa = static_cast<std::size_t>(a >> 6), wb = static_cast<std::size_t>(b >> 6);
-    const Word first = ~Word(0) << (a & 63), last = ~Word(0) >> (63 - (b & 63));
-    if (wa == wb) {
-      bits_[wa] |= first & last;
-      return;
-    }
-    bits_[wa] |= first;
-    for (std::size_t w = wa + 1; w < wb; ++w) bits_[w] = ~Word(0);
-    bits_[wb] |= last;
-  }
-  std::vector<Word> bits_;
-};
+  if (carry) out.push_back({start, hi * 64 + 63});
+}
 
 std::string Attribute(const char* name, std::string_view value) {
   return std::string(" ") + name + "=\"" + EscapeAttribute(value) + "\"";
@@ -106,52 +76,60 @@ std::vector<OverlayPiece> Pieces(const std::vector<const RegionRecord*>& regions
   const std::int64_t width = std::min<std::int64_t>(image_size.width, kMaxSide);
   const std::int64_t height = std::min<std::int64_t>(image_size.height, kMaxSide);
   if (width <= 0 || height <= 0) return pieces;
-  std::vector<PixelShape> shapes;
-  shapes.reserve(static_cast<std::size_t>(n) + 1);
-  shapes.emplace_back(RegionRecord{});
-  // Regions by their first row; a sweep down the image keeps those in the
-  // row in hand, front-most first.
-  std::vector<int> by_top;
+  // Front to back, each region takes the pixels of its rows not yet
+  // covered by those in front, then covers them.
+  const std::size_t words = static_cast<std::size_t>((width + 63) / 64);
+  std::vector<Word> covered(static_cast<std::size_t>(height) * words, 0);
+  std::vector<Word> row(words, 0);
+  std::vector<PixelSpan> spans;
+  std::vector<SpanOutline> outlines(static_cast<std::size_t>(n) + 1);
+  auto take = [&](int i, std::int64_t y, const Word* bits, std::int64_t lo, std::int64_t hi) {
+    Word* cover = &covered[static_cast<std::size_t>(y) * words];
+    Word lost = 0;
+    bool any = false;
+    for (std::int64_t w = lo; w <= hi; ++w) {
+      lost |= bits[w] & cover[w];
+      row[w] = bits[w] & ~cover[w];
+      any |= row[w] != 0;
+      cover[w] |= bits[w];
+    }
+    if (lost) pieces[i].whole = false;
+    if (!any) return;
+    spans.clear();
+    BitSpans(row.data(), lo, hi, spans);
+    outlines[i].AddRow(y, spans);
+  };
+  std::vector<Word> bits(words, 0);
   for (int i = 1; i <= n; ++i) {
     const RegionRecord& r = *regions[static_cast<std::size_t>(i) - 1];
-    shapes.emplace_back(*AreaShapeName(r.kind) ? r : RegionRecord{});
-    const PixelBox& b = shapes[i].box();
+    if (!*AreaShapeName(r.kind)) continue;
+    PixelShape shape(r);
+    const PixelBox& b = shape.box();
     if (b.empty() || b.x2 < 0 || b.x1 >= width || b.y2 < 0 || b.y1 >= height) continue;
-    by_top.push_back(i);
-  }
-  std::stable_sort(by_top.begin(), by_top.end(),
-                   [&](int l, int r) { return shapes[l].box().y1 < shapes[r].box().y1; });
-  std::vector<SpanOutline> outlines(static_cast<std::size_t>(n) + 1);
-  CoveredRow covered(width);
-  std::vector<int> active;
-  std::vector<PixelSpan> spans, free;
-  std::size_t next = 0;
-  const std::int64_t top = by_top.empty() ? height : std::max<std::int64_t>(shapes[by_top[0]].box().y1, 0);
-  for (std::int64_t y = top; y < height && (next < by_top.size() || !active.empty()); ++y) {
-    std::erase_if(active, [&](int i) { return shapes[i].box().y2 < y; });
-    for (; next < by_top.size() && shapes[by_top[next]].box().y1 <= y; ++next)
-      active.insert(std::upper_bound(active.begin(), active.end(), by_top[next]), by_top[next]);
-    covered.Clear();
-    for (int i : active) {
-      // A row already covered across the region's box leaves it nothing:
-      // its shape need not be asked (a polygon picks up later rows by a
-      // jump). A rectangle has pixels there, so it has lost some; another
-      // shape is asked until it is known to have lost some.
-      const PixelBox& box = shapes[i].box();
-      const bool rectangle = shapes[i].form() == PixelShape::Form::Rectangle;
-      if ((rectangle || !pieces[i].whole) &&
-          covered.Full(std::max<std::int64_t>(box.x1, 0), std::min(box.x2, width - 1))) {
-        pieces[i].whole = false;
-        continue;
-      }
+    const std::int64_t y0 = std::max<std::int64_t>(b.y1, 0), y1 = std::min(b.y2, height - 1);
+    const std::int64_t lo = std::max<std::int64_t>(b.x1, 0) >> 6, hi = std::min(b.x2, width - 1) >> 6;
+    if (shape.form() == PixelShape::Form::Polygon) {
+      // Polygon rows come from the edges' events, as in the coverage sweep.
+      SweepPolygonRows(shape.points(), width, y0, y1,
+                       [&](std::int64_t y, const std::uint64_t* mask) { take(i, y, mask, lo, hi); });
+      continue;
+    }
+    for (std::int64_t y = y0; y <= y1; ++y) {
+      std::fill(bits.begin() + lo, bits.begin() + hi + 1, 0);
       spans.clear();
-      shapes[i].Row(y, spans);
-      free.clear();
-      for (const PixelSpan& s : spans) {
-        const std::int64_t a = std::max<std::int64_t>(s.a, 0), b = std::min(s.b, width - 1);
-        if (a <= b && covered.Take(a, b, free)) pieces[i].whole = false;
-      }
-      outlines[i].AddRow(y, free);
+      shape.Row(y, spans);
+      for (const PixelSpan& s : spans)
+        for (std::int64_t x = std::max<std::int64_t>(s.a, 0); x <= std::min(s.b, width - 1);) {
+          // Whole words at once where the span covers them.
+          if ((x & 63) == 0 && x + 63 <= std::min(s.b, width - 1)) {
+            bits[x >> 6] = ~Word(0);
+            x += 64;
+          } else {
+            bits[x >> 6] |= Word(1) << (x & 63);
+            ++x;
+          }
+        }
+      take(i, y, bits.data(), lo, hi);
     }
   }
   for (int i = 1; i <= n; ++i) pieces[i].path = outlines[i].Path();

@@ -92,6 +92,15 @@ const Case kCases[] = {
     {"W2_SameAltOtherUrl",
      [](Map& m) { m.store.region(2).alt = "One"; },
      {"f.zon: region 2 (rectangle): warning W2: the same alt \"One\" as region 1, which links elsewhere"}},
+    {"W2_NamesTheFirstInFrontLinkingElsewhere",
+     [](Map& m) {
+       m.store.region(2).alt = "One";
+       m.store.region(2).url = "one.htm";
+       test::AppendRegion(m.store, Box(10, 100, 60, 150, "three.htm", "One"));
+       test::AppendRegion(m.store, Box(100, 10, 150, 60, "one.htm", " One"));
+     },
+     {"f.zon: region 3 (rectangle): warning W2: the same alt \"One\" as region 1, which links elsewhere",
+      "f.zon: region 4 (rectangle): warning W2: the same alt \"One\" as region 3, which links elsewhere"}},
     {"W2_SameAltSameUrlIsFine",
      [](Map& m) {
        m.store.region(2).alt = "One";

@@ -175,7 +175,7 @@ TEST_F(CliProcess, SvgRefusesWithoutTheImageSize) {
   EXPECT_NE(r.err.find("the img element has no width and height"), std::string::npos) << r.err;
   r = Run({"--format", "svg", "--image-size=20x10", shop});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_NE(r.out.find("<svg viewBox=\"0 0 20 10\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("<svg viewBox=\"0.5 0.5 20 10\""), std::string::npos) << r.out;
 }
 
 TEST_F(CliProcess, TextsWrittenForOtherRecordsAreDroppedWithANotice) {

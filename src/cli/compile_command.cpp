@@ -23,6 +23,7 @@
 #include "core/import/importer.h"
 #include "core/document/project_trailer.h"
 #include "core/frame/paths.h"
+#include "core/guidance/help_topics.h"
 #include "core/image/image_size.h"
 
 namespace zm::cli {
@@ -189,7 +190,8 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
   }
   if (o.lint) {
     const CheckReport report = CheckImagemap(doc.store, props, image_size);
-    for (const Finding& f : report.findings) out << FormatFinding(o.project, f, doc.store) << "\n";
+    for (const Finding& f : report.findings)
+      out << FormatFinding(o.project, f, doc.store) << " (help: " << FindingHelpName(f.code) << ")\n";
     if (!out.flush()) {
       err << kProgram << ": cannot write to standard output.\n";
       return kExitFailure;

@@ -18,9 +18,22 @@ if [[ -z ${XDRIVE:-} ]]; then
     dpkg -i "$deb" >/dev/null || { echo "package: FAIL: the package does not install" >&2; exit 1; }
   for f in /usr/bin/zonemark /usr/bin/zonemark-compile /usr/libexec/zonemark/zonemark-decode \
            /usr/share/applications/zonemark.desktop \
-           /usr/share/mime/packages/zonemark.xml /usr/share/icons/hicolor/48x48/apps/zonemark.png; do
+           /usr/share/mime/packages/zonemark.xml /usr/share/icons/hicolor/48x48/apps/zonemark.png \
+           /usr/share/man/man1/zonemark.1.gz /usr/share/man/man1/zonemark-compile.1.gz \
+           /usr/share/doc/zonemark/copyright /usr/share/zonemark/help/check-e1.html; do
     [[ -e $f ]] || { echo "package: FAIL: $f not installed" >&2; exit 1; }
   done
+  # The manual pages say what --help says; the copyright file is in Debian's machine-readable form.
+  for p in zonemark zonemark-compile; do
+    zcat "/usr/share/man/man1/$p.1.gz" | grep -q '^\.TH ' || { echo "package: FAIL: $p.1.gz is no manual page" >&2; exit 1; }
+    zcat "/usr/share/man/man1/$p.1.gz" | grep -q 'no\\-splash\|\\-\\-lint' || { echo "package: FAIL: $p.1.gz lacks its options" >&2; exit 1; }
+  done
+  head -n 1 /usr/share/doc/zonemark/copyright | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    { echo "package: FAIL: copyright is not in the machine-readable format" >&2; exit 1; }
+  # JSON projects have a type of their own, which the editor opens.
+  grep -q '<glob pattern="\*\.zon\.json"/>' /usr/share/mime/packages/zonemark.xml &&
+    grep -q '^MimeType=.*application/x-zonemark+json;' /usr/share/applications/zonemark.desktop ||
+    { echo "package: FAIL: no MIME type for *.zon.json projects" >&2; exit 1; }
   /usr/bin/zonemark --version >/dev/null || { echo "package: FAIL: zonemark --version" >&2; exit 1; }
   xdrive=${XDRIVE_SH:-$root/../shared/tools/xdrive.sh}
   [[ -f $xdrive ]] || xdrive=/work/shared/tools/xdrive.sh

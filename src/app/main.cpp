@@ -5,6 +5,7 @@
 
 #include "app/check/html5_wiring.h"
 #include "app/compile/compile_dialogs_qt.h"
+#include "app/compile/preview_wiring.h"
 #include "app/canvas/edit_points_action.h"
 #include "app/canvas/view_zoom.h"
 #include "app/document/document_wiring.h"
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
   // The menu bar, Open Recent, files dropped on the window and the Regions Panel.
   zm::app::MenuWiring menus(window, documents, start.location.settings_path);
   zm::app::AddHtml5MenuItems(window, html5);
+  // File > Preview in Browser; its temporary folder goes when the program ends.
+  zm::app::PreviewWiring preview(window, [&html5] { return html5.ImageSize(); });
+  zm::app::AddPreviewMenuItem(window, preview);
   zm::app::ListWindowActions(window, "menuView",
                              {"actionZoomIn", "actionZoomOut", "actionZoomActual", "actionZoomFit"});
   zm::app::ListWindowActions(window, "menuEdit", {"actionEditPoints"});

@@ -124,13 +124,16 @@ std::string HelpText() {
          "                        the project)\n"
          "  --lint                check the imagemap instead: one line per finding on\n"
          "                        standard output, '{file}: region {n} ({kind}): {severity}\n"
-         "                        {code}: {message}'\n"
+         "                        {code}: {message} (help: check-{code})', the last part\n"
+         "                        naming the finding's page in the editor's help\n"
          "  --strict              with --lint, warnings fail the check as errors do\n"
          "  --help                show this help and exit\n"
          "  --version             show the version and exit\n"
          "\n"
          "Every long option takes its value as the next argument or after '=';\n"
-         "'--' ends the options. Output is Windows-1252 text with the editor's line ends.\n"
+         "'--' ends the options. The client, ncsa, cern, apache and anchor outputs are\n"
+         "Windows-1252 text with the editor's line ends; html5, html5-responsive, svg\n"
+         "and json are UTF-8.\n"
          "Exit status: 0 success; 1 the project cannot be read or the output cannot be\n"
          "written; 2 bad arguments; 3 --lint found errors (or warnings, with --strict).\n";
 }

@@ -23,6 +23,7 @@
 #include "core/import/importer.h"
 #include "core/document/project_trailer.h"
 #include "core/frame/paths.h"
+#include "core/guidance/help_topics.h"
 #include "core/image/image_size.h"
 
 namespace zm::cli {
@@ -205,7 +206,8 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
     // The findings of the gate of the format named (client by default), so
     // the check fails where that compile would.
     const CheckReport report = CheckImagemap(doc.store, props, image_size, GateForm(o.format));
-    for (const Finding& f : report.findings) out << FormatFinding(o.project, f, doc.store) << "\n";
+    for (const Finding& f : report.findings)
+      out << FormatFinding(o.project, f, doc.store) << " (help: " << FindingHelpName(f.code) << ")\n";
     if (!out.flush()) {
       err << kProgram << ": cannot write to standard output.\n";
       return kExitFailure;

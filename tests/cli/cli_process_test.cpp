@@ -221,6 +221,10 @@ TEST_F(CliProcess, LintExitCodes) {
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);) {
       ASSERT_EQ(line.rfind(shop + ": ", 0), 0u) << line;
+      // Each line ends in the name of its finding's help page.
+      const std::size_t help = line.rfind(" (help: check-");
+      ASSERT_NE(help, std::string::npos) << line;
+      line.erase(help);
       std::size_t colon = line.rfind(": ");
       std::size_t code = line.rfind(' ', colon - 1) + 1;
       codes.push_back(line.substr(code, colon - code));
@@ -231,6 +235,21 @@ TEST_F(CliProcess, LintExitCodes) {
   test::ProcessResult r = Run({"--lint", "--strict", "--image-size=640x480", "--alt=Our shop", Copy("shop_notes.zon")});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
+}
+
+// Each finding of --lint ends in the name of its help page, the code in small letters.
+TEST_F(CliProcess, LintLinesNameTheirHelpPage) {
+  test::ProcessResult r =
+      Run({"--lint", "--image-size=640x480", "--map-name=our shop", "--alt=Our shop", Copy("shop_texts.zon")});
+  EXPECT_EQ(r.exit_code, 3) << r.err;
+  const std::pair<const char*, const char*> expected[] = {
+      {"error E1: ", " (help: check-e1)"}, {"note N2: ", " (help: check-n2)"}, {"warning W1: ", " (help: check-w1)"}};
+  for (const auto& [finding, help] : expected) {
+    const std::size_t at = r.out.find(finding);
+    ASSERT_NE(at, std::string::npos) << finding << "\n" << r.out;
+    const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+    EXPECT_TRUE(line.ends_with(help)) << line;
+  }
 }
 
 TEST_F(CliProcess, OldLayoutsAreReadAndLeftUnchanged) {
@@ -522,6 +541,8 @@ TEST_F(CliProcess, UsageHelpAndVersion) {
   r = Run({"--help"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_NE(r.out.find("Usage: zonemark-compile"), std::string::npos);
+  EXPECT_NE(r.out.find("html5, html5-responsive, svg\nand json are UTF-8."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("(help: check-{code})"), std::string::npos) << r.out;
   r = Run({"--version"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out.rfind("zonemark-compile ", 0), 0u);

@@ -9,12 +9,21 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/guidance/help_window.h"
 #include "core/frame/window_placement.h"
+#include "core/guidance/help_topics.h"
 
 namespace zm::app {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+constexpr int kCodeColumn = 3;
+
+// The help page of a row's finding; empty for no row.
+QString FindingPage(const QTreeWidgetItem* item) {
+  return item ? Q(zm::FindingHelpPage(item->text(kCodeColumn).toStdString())) : QString();
+}
 
 // FNV-1a over the bytes of the values the checker reads.
 struct Fold {
@@ -64,9 +73,18 @@ CheckerWindow::CheckerWindow(const zm::Document& doc, std::function<std::optiona
   layout->addWidget(list_);
   resize(640, 320);
 
-  // A double-click, or Enter on a row: selecting twice does no harm.
-  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) { Activated(item); });
-  connect(list_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) { Activated(item); });
+  // A double-click, or Enter on a row: selecting twice does no harm. On the
+  // code it opens the finding's help page too, after the selection so the
+  // page is in front.
+  const auto activated = [this](QTreeWidgetItem* item, int column) {
+    Activated(item);
+    if (column == kCodeColumn && item) ShowHelpPage(FindingPage(item));
+  };
+  connect(list_, &QTreeWidget::itemDoubleClicked, this, activated);
+  connect(list_, &QTreeWidget::itemActivated, this, activated);
+  // F1 on a row opens its finding's page; without one, the checker's page.
+  connect(list_, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* item) { list_->setProperty(kHelpPageProperty, FindingPage(item)); });
   timer_.setObjectName(QStringLiteral("timRecheck"));
   timer_.setInterval(300);
   connect(&timer_, &QTimer::timeout, this, &CheckerWindow::Poll);

@@ -1,6 +1,7 @@
 // The checker's window (frmChecker): the findings of the imagemap checker
 // on the document in hand, one row each. Not modal; it checks again shortly
-// after each change, and a double-click on a row selects that region.
+// after each change; a double-click on a row selects that region, on its
+// code it also opens the finding's help page, as F1 on a row does.
 #pragma once
 #include <QTimer>
 #include <QWidget>

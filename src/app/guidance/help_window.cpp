@@ -106,6 +106,7 @@ void PlaceBesideMainWindow(QTextBrowser* browser, QWidget* owner) {
 
 QString HelpPageForWidget(const QWidget* widget) {
   for (const QObject* o = widget; o; o = o->parent()) {
+    if (const QString own = o->property(kHelpPageProperty).toString(); !own.isEmpty()) return own;
     const QVariant id = o->property("helpContextId");
     if (id.isValid() && id.toInt() > 0) return QString::fromStdString(HelpPageForTopic(id.toInt()));
     const QWidget* w = o->isWidgetType() ? static_cast<const QWidget*>(o) : nullptr;

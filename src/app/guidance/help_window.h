@@ -9,8 +9,13 @@ class QWidget;
 
 namespace zm::app {
 
-// The page a widget's F1 opens: its own help context (property
-// "helpContextId"), else the first page named for it or a parent.
+// A widget's own page for F1 ("check-w3.html"), set while it shows one
+// thing that has a page (the checker's findings).
+inline constexpr const char* kHelpPageProperty = "helpPage";
+
+// The page a widget's F1 opens: its own page (kHelpPageProperty) or help
+// context (property "helpContextId"), else the first page named for it or
+// a parent.
 QString HelpPageForWidget(const QWidget* widget);
 
 // Shows the help window at `page` ("tutorial.html"); the contents page

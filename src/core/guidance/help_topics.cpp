@@ -27,6 +27,7 @@ const std::pair<std::string_view, const char*> kObjectPages[] = {
     {"frmServerSide", "compile.html"},
     {"frmOptions", "options.html"},
     {"frmGuide", "guides.html"},
+    {"frmChecker", "checker.html"},
     {"frmToolGuide", "guides.html"},
     {"lblTutorial", "tutorial.html"},
 };
@@ -67,5 +68,13 @@ std::string HelpPageForControl(std::string_view window_name, std::string_view ob
   if (own != std::end(kControlPages)) return own->page;
   return HelpPageForObject(object_name);
 }
+
+std::string FindingHelpName(std::string_view code) {
+  std::string name = "check-";
+  for (char c : code) name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return name;
+}
+
+std::string FindingHelpPage(std::string_view code) { return FindingHelpName(code) + ".html"; }
 
 }  // namespace zm

@@ -23,6 +23,11 @@ std::string HelpPageForObject(std::string_view object_name);
 // elsewhere it is empty, so the dialog's page applies.
 std::string HelpPageForControl(std::string_view window_name, std::string_view object_name);
 
+// The help page of a checker finding by its code: "check-w3" for "W3" (the
+// name --lint prints) and "check-w3.html" (the file).
+std::string FindingHelpName(std::string_view code);
+std::string FindingHelpPage(std::string_view code);
+
 inline constexpr const char* kHelpContentsPage = "index.html";
 
 }  // namespace zm

@@ -13,12 +13,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTreeWidget>
 
 #include "app/check/checker_window.h"
 #include "app/check/html5_wiring.h"
 #include "app/frame/dialog_registry.h"
 #include "app/frame/main_window.h"
+#include "app/guidance/help_window.h"
 #include "app/links/region_text_dialog.h"
 #include "app/canvas/canvas_widget.h"
 #include "core/canvas/canvas_model.h"
@@ -174,6 +176,56 @@ class Html5EditorTest : public QObject {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QCOMPARE(selected, 2);
+  }
+
+  // F1 on a finding, or a double-click on its code, opens that finding's
+  // help page (built into the program); a double-click there still selects.
+  void checkerOpensAFindingsHelpPageOnF1AndOnItsCode() {
+    Document doc;
+    FillDocument(doc);
+    doc.store.region(1).alt.clear();  // W1 on region 1, W3 on region 2
+    int selected = 0;
+    CheckerWindow window(doc, [] { return std::optional<PixelSize>(PixelSize{200, 200}); },
+                         [&selected](int n) { selected = n; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    static bool help_key = (app::InstallHelpKey(*qobject_cast<QApplication*>(QCoreApplication::instance())), true);
+    Q_UNUSED(help_key);
+    QTreeWidget* list = Child<QTreeWidget>(&window, "lstFindings");
+    QCOMPARE(list->topLevelItemCount(), 2);
+    const auto shown = [] { return app::HelpWindow() ? app::HelpWindow()->source().fileName() : QString(); };
+
+    list->setFocus();
+    const char* const pages[] = {"check-w1.html", "check-w3.html"};
+    for (int row = 0; row < 2; ++row) {
+      list->setCurrentItem(list->topLevelItem(row));
+      QTest::keyClick(list, Qt::Key_F1);
+      QCOMPARE(shown(), QLatin1String(pages[row]));
+      QVERIFY(app::HelpWindow()->toPlainText().contains(list->topLevelItem(row)->text(3) + QStringLiteral(": ")));
+    }
+
+    // Without a row, F1 gives the checker's own page.
+    list->setCurrentItem(nullptr);
+    QTest::keyClick(list, Qt::Key_F1);
+    QCOMPARE(shown(), QStringLiteral("checker.html"));
+    const QRect code = list->visualRect(list->indexFromItem(list->topLevelItem(1), 3));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, code.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, code.center());
+    QCOMPARE(shown(), QStringLiteral("check-w3.html"));
+    QCOMPARE(selected, 2);
+    app::HelpWindow()->close();
+  }
+
+  // Every code the checker gives has its page built into the program.
+  void everyCheckerCodeHasAPageInTheProgram_data() {
+    QTest::addColumn<QString>("code");
+    for (const char* code : {"E1", "E2", "E3", "E4", "E5", "W1", "W2", "W3", "W4", "W5", "W6", "W7", "W8", "W9",
+                             "W10", "N1", "N2"})
+      QTest::newRow(code) << QString::fromLatin1(code);
+  }
+  void everyCheckerCodeHasAPageInTheProgram() {
+    QFETCH(QString, code);
+    QVERIFY(QFile::exists(QStringLiteral(":/help/check-") + code.toLower() + QStringLiteral(".html")));
   }
 
   // Region Text is offered only for a selected region of a loaded image,

@@ -16,7 +16,7 @@ if [[ ! -f $build/build.ninja ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZONEMARK_FUZZ=ON \
     -DCMAKE_CXX_COMPILER=clang++-14 "${launcher[@]}" >/dev/null
 fi
-targets=(project settings compile json_project import_html import_ncsa import_cern)
+targets=(project settings compile json_project import_html import_ncsa import_cern image_headers)
 cmake --build "$build" --target "${targets[@]/#/fuzz_}" --parallel "$(nproc)"
 mkdir -p "$build/artifacts"
 for target in "${targets[@]}"; do

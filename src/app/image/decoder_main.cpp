@@ -9,7 +9,7 @@
 //   header CODER FORMAT WIDTH HEIGHT      (load: the header, nothing decoded yet)
 //   picture WIDTH HEIGHT + WIDTH*HEIGHT*4 bytes of 8-bit RGBA
 //   encoded LENGTH + LENGTH bytes
-//   failed unreadable|damaged|toolarge|timeout|unwritable
+//   failed unreadable|damaged|toolarge|timeout|unwritable|svgsize|svgreference
 // and exits 0 when it gave what was asked, 3 when ImageMagick's time limit
 // ended it, 1 otherwise.
 #include <signal.h>
@@ -38,6 +38,8 @@ const char* Word(ImageFailure failure) {
     case ImageFailure::TooLarge: return "toolarge";
     case ImageFailure::TimedOut: return "timeout";
     case ImageFailure::NotWritten: return "unwritable";
+    case ImageFailure::SvgSize: return "svgsize";
+    case ImageFailure::SvgReference: return "svgreference";
     default: return "damaged";
   }
 }

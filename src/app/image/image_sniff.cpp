@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#include "core/image/header_isobmff.h"
+#include "core/image/header_svg.h"
+#include "core/image/image_size.h"
+
 namespace zm::app {
 namespace {
 
@@ -40,6 +44,15 @@ SniffedKind SniffImageKind(const std::string& h) {
   if (starts("GIF87a", 6) || starts("GIF89a", 6)) return {"GIF", kFormatGif};
   if (starts("\xFF\xD8\xFF", 3)) return {"JPEG", kFormatJpeg};
   if (starts("\x89PNG\r\n\x1A\n", 8)) return {"PNG", kFormatPng};
+  if (starts("RIFF", 4) && h.size() >= 12 && h.compare(8, 4, "WEBP") == 0) return {"WEBP", kFormatWebp};
+  switch (IsobmffImageKind(h)) {
+    case IsobmffKind::Avif: return {"AVIF", kFormatAvif};
+    case IsobmffKind::Heic: return {"HEIC", kFormatHeic};
+    case IsobmffKind::None: break;
+  }
+  // A compressed SVG; the decoder inflates it and looks again.
+  if (starts("\x1F\x8B", 2)) return {"SVGZ", kFormatSvg};
+  if (LooksLikeSvg(h)) return {"SVG", kFormatSvg};
   if (starts("8BPS", 4)) return {"PSD", kFormatPsd};
   if (starts("\xD7\xCD\xC6\x9A", 4)) return {"WMF", kFormatWmf};
   // A metafile without the placeable header: type 1 or 2, header of 9 words.
@@ -77,6 +90,10 @@ std::optional<StatedSize> StatedImageSize(const std::string& s, const SniffedKin
   if (c == "GIF" && s.size() >= 10) return StatedSize{Le16(s, 6), Le16(s, 8)};
   if (c == "PSD" && s.size() >= 22) return StatedSize{Be32(s, 18), Be32(s, 14)};
   if (c == "JPEG") return JpegFrameSize(s);
+  if (c == "WEBP" || c == "AVIF" || c == "HEIC" || c == "SVG") {
+    if (auto size = ReadImageSize(s)) return StatedSize{size->width, size->height};
+    return std::nullopt;
+  }
   if (c == "TGA" && s.size() >= 16) return StatedSize{Le16(s, 12), Le16(s, 14)};
   if (c == "PCX" && s.size() >= 12)
     return StatedSize{(long long)Le16(s, 8) - Le16(s, 4) + 1, (long long)Le16(s, 10) - Le16(s, 6) + 1};

@@ -9,7 +9,9 @@
 namespace zm::app {
 
 // The coder for a file's first bytes ("GIF", "JPEG", "PNG", "BMP", "WMF",
-// "TGA", "PCX", "PSD") and the kit's format code; empty for anything else.
+// "TGA", "PCX", "PSD", "WEBP", "AVIF", "HEIC", "SVG", "SVGZ") and the kit's
+// format code; empty for anything else. An SVG is known only when its root
+// element lies within the bytes given.
 struct SniffedKind {
   std::string coder;
   int format = kFormatUnknown;
@@ -27,6 +29,7 @@ std::optional<StatedSize> StatedImageSize(const std::string& bytes, const Sniffe
 
 // The kinds the kit reads, as a message names them.
 inline constexpr const char* kReadableKinds =
-    "GIF, JPEG, PNG, Windows and OS/2 bitmap (BMP), Windows metafile (WMF), Targa (TGA), PCX and Photoshop (PSD)";
+    "GIF, JPEG, PNG, WebP, AVIF, HEIC, SVG, Windows and OS/2 bitmap (BMP), Windows metafile (WMF), Targa (TGA), "
+    "PCX and Photoshop (PSD)";
 
 }  // namespace zm::app

@@ -21,6 +21,8 @@ ImageFailure FailureOfWord(const QByteArray& word) {
   if (word == "toolarge") return ImageFailure::TooLarge;
   if (word == "timeout") return ImageFailure::TimedOut;
   if (word == "unwritable") return ImageFailure::NotWritten;
+  if (word == "svgsize") return ImageFailure::SvgSize;
+  if (word == "svgreference") return ImageFailure::SvgReference;
   return ImageFailure::Damaged;
 }
 

@@ -2,8 +2,8 @@
 // (zonemark-decode, see decoder_main.cpp) for every file: the editor's
 // process never decodes a picture, so a hostile file can neither freeze
 // the window nor keep its memory, and stopping a load ends the decoder at
-// once. Only the coders of GIF, JPEG, PNG, BMP, WMF, TGA, PCX and PSD ever
-// run on a picked file, under the program's own policy. The editor keeps
+// once. Only the coders of GIF, JPEG, PNG, BMP, WMF, TGA, PCX, PSD, WebP,
+// AVIF, HEIC and SVG ever run on a picked file, under the program's own policy. The editor keeps
 // the picture as a QImage for the canvas, and nothing else of the file.
 #pragma once
 #include <QImage>

@@ -21,6 +21,12 @@ inline constexpr int kFormatBmp = 6;
 inline constexpr int kFormatWmf = 11;
 inline constexpr int kFormatPsd = 14;
 inline constexpr int kFormatPng = 80;
+// Today's web formats a browser shows as they are: used unchanged.
+inline constexpr int kFormatWebp = 81;
+inline constexpr int kFormatAvif = 82;
+inline constexpr int kFormatSvg = 83;
+// HEIC is read, but most browsers do not show it: offered for conversion.
+inline constexpr int kFormatHeic = 15;
 
 inline constexpr std::array<int, 17> kConvertibleFormats = {1, 3, 4, 6, 11, 14, 15, 16, 51, 52,
                                                              53, 54, 55, 56, 57, 74, 76};
@@ -44,6 +50,8 @@ enum class ImageFailure {
   Stopped,      // the user stopped the load
   NotWritten,   // the converted file could not be written
   ReaderMissing,  // the kit's reader program is nowhere it looked (ReaderPlaces)
+  SvgSize,      // an SVG whose size is not given in pixels
+  SvgReference, // an SVG that refers to another file or a URL, which is never read
 };
 
 enum class ImageSaveFormat { Gif, Jpeg };

@@ -86,6 +86,12 @@ std::string ImageFailureReason(ImageFailure failure, int width, int height, cons
       }
       return text + ".";
     }
+    case ImageFailure::SvgSize:
+      return "The SVG picture gives its width or height in a unit other than pixels; Zonemark reads SVG "
+             "pictures whose size is in px or has no unit, so that the map's coordinates are its pixels.";
+    case ImageFailure::SvgReference:
+      return "The SVG picture refers to another file or to a web address, which Zonemark never reads; it "
+             "draws SVG pictures that hold everything they show.";
   }
   return {};
 }

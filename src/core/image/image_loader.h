@@ -16,11 +16,16 @@
 
 namespace zm {
 
+// Today's web formats first, then each kind on its own, then everything.
 inline constexpr const char* kLoadImageFilter =
+    "Web Images (*.gif *.jpg *.jpeg *.png *.webp *.avif *.svg)|*.gif;*.jpg;*.jpeg;*.png;*.webp;*.avif;*.svg|"
     "GIF Images(*.gif)|*.gif|JPEG Images(*.jpg)|*.jpg|Windows Bitmaps(*.bmp)|*.bmp|"
     "Windows Metafile(*.wmf)|*.wmf|OS/2 Bitmaps(*.bmp)|*.bmp|Targa Images(*.tga)|*.tga|"
     "PCX Images(*.pcx)|*.pcx|Photoshop Images(*.psd)|*.psd|"
-    "All Picture Files|*.gif;*.jpg;*.bmp;*.wmf;*.tga;*.pcx;*.psd";
+    "PNG Images(*.png)|*.png|WebP Images(*.webp)|*.webp|AVIF Images(*.avif)|*.avif|"
+    "HEIC Images(*.heic;*.heif)|*.heic;*.heif|SVG Drawings(*.svg;*.svgz)|*.svg;*.svgz|"
+    "All Picture Files|*.gif;*.jpg;*.jpeg;*.bmp;*.wmf;*.tga;*.pcx;*.psd;*.png;*.webp;*.avif;*.heic;*.heif;*.svg;*.svgz|"
+    "All Files|*";
 inline constexpr const char* kConvertImageFilter = "GIF Images(*.gif)|*.gif|JPEG Images(*.jpg)|*.jpg";
 inline constexpr const char* kNotValidImageText =
     "This file is not a valid image file or is not supported by Zonemark.";

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "core/frame/paths.h"
+#include "core/image/header_isobmff.h"
+#include "core/image/header_svg.h"
 
 namespace zm {
 namespace {
@@ -104,6 +106,8 @@ std::optional<PixelSize> ReadImageSize(std::string_view file_bytes) {
   if (f.Is(0, "\xFF\xD8")) return Jpeg(f);
   if (f.Is(0, "BM")) return Bmp(f);
   if (f.Is(0, "RIFF") && f.Is(8, "WEBP")) return WebP(f);
+  if (IsobmffImageKind(file_bytes) != IsobmffKind::None) return ReadIsobmffSize(file_bytes);
+  if (LooksLikeSvg(file_bytes)) return ReadSvgHeader(file_bytes).size;
   return std::nullopt;
 }
 

@@ -1,5 +1,5 @@
 // An image's size in pixels read from the first bytes of its file (GIF, PNG,
-// JPEG, BMP, WebP), without decoding it: what the HTML5 writer needs when
+// JPEG, BMP, WebP, AVIF and HEIC, SVG in CSS pixels), without decoding it: what the HTML5 writer needs when
 // no image is loaded (zonemark-compile).
 #pragma once
 #include <optional>

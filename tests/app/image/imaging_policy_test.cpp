@@ -11,16 +11,27 @@ class ImagingPolicyTest : public QObject {
   void initTestCase() { QVERIFY(zm::app::StartImaging()); }
 
   void onlyTheOfferedKindsRead() {
-    for (const char* coder : {"SVG", "MSL", "MVG", "TXT", "URL", "EPHEMERAL", "PS", "PDF", "XML", "INLINE", "ICO"})
+    for (const char* coder : {"SVG", "SVGZ", "MSL", "TXT", "URL", "HTTP", "HTTPS", "FILE", "EPHEMERAL", "PS", "PDF",
+                              "XML", "INLINE", "ICO"})
       QVERIFY2(!zm::app::ImagingCoderAllowed(coder), coder);
-    // DIB and MIFF carry the bitmaps that metafiles hold.
-    for (const char* coder : {"GIF", "JPEG", "PNG", "BMP", "WMF", "TGA", "PCX", "PSD", "DIB", "MIFF"})
+    // DIB and MIFF carry the bitmaps that metafiles hold; ImageMagick's own
+    // SVG renderer (MSVG) draws through MVG.
+    for (const char* coder : {"GIF", "JPEG", "PNG", "BMP", "WMF", "TGA", "PCX", "PSD", "DIB", "MIFF", "WEBP", "AVIF",
+                              "HEIC", "MSVG", "MVG"})
       QVERIFY2(zm::app::ImagingCoderAllowed(coder), coder);
+  }
+
+  // Files an SVG names are never opened: only the library's own temporary files are.
+  void noOtherFileOpens() {
+    for (const char* path : {"/etc/hostname", "picture.png", "/tmp/red.png", "../up.gif"})
+      QVERIFY2(MagickCore::IsRightsAuthorized(MagickCore::PathPolicyDomain, MagickCore::ReadPolicyRights, path) ==
+                   MagickCore::MagickFalse,
+               path);
   }
 
   void onlyGifAndJpegWrite() {
     for (const char* coder : {"GIF", "JPEG"}) QVERIFY2(zm::app::ImagingCoderWritable(coder), coder);
-    for (const char* coder : {"DIB", "BMP", "PNG", "WMF", "PSD", "SVG"})
+    for (const char* coder : {"DIB", "BMP", "PNG", "WMF", "PSD", "SVG", "MSVG", "MVG", "WEBP", "AVIF", "HEIC"})
       QVERIFY2(!zm::app::ImagingCoderWritable(coder), coder);
   }
 

@@ -237,7 +237,6 @@ class MagickKitTest : public QObject {
     QTest::addColumn<QString>("file");
     QTest::addColumn<ImageFailure>("failure");
     QTest::newRow("text named gif") << "text.gif" << ImageFailure::NotReadable;
-    QTest::newRow("svg named bmp") << "vector.bmp" << ImageFailure::NotReadable;
     QTest::newRow("drawing commands named jpg") << "drawing.jpg" << ImageFailure::NotReadable;
     QTest::newRow("gif without a picture") << "broken.gif" << ImageFailure::Damaged;
     QTest::newRow("missing") << "no-such-file.gif" << ImageFailure::NotReadable;
@@ -490,8 +489,8 @@ class MagickKitTest : public QObject {
     loader.LoadNewImage();
     QCOMPARE(QString::fromStdString(prompts.log().back().text),
              QStringLiteral("This file is not a valid image file or is not supported by Zonemark.\n"
-                            "Zonemark reads GIF, JPEG, PNG, Windows and OS/2 bitmap (BMP), Windows metafile (WMF), "
-                            "Targa (TGA), PCX and Photoshop (PSD) images."));
+                            "Zonemark reads GIF, JPEG, PNG, WebP, AVIF, HEIC, SVG, Windows and OS/2 bitmap (BMP), "
+                            "Windows metafile (WMF), Targa (TGA), PCX and Photoshop (PSD) images."));
   }
 };
 

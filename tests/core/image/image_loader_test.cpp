@@ -164,18 +164,24 @@ class ImageLoaderTest : public ::testing::Test {
   int busy_depth = 0;
 };
 
-TEST_F(ImageLoaderTest, OpenDialogAsksWithNineFiltersAndCancelChangesNothing) {
+TEST_F(ImageLoaderTest, OpenDialogOffersWebImagesFirstAndCancelChangesNothing) {
   prompts.CancelFile();
   Loader().LoadNewImage();
   ASSERT_EQ(prompts.log().size(), 1u);
   const FileDialogRequest& r = prompts.log()[0].file;
   EXPECT_EQ(r.kind, FileDialogRequest::Kind::Open);
   EXPECT_EQ(r.title, "Load new image");
+  // Today's web formats first, every earlier filter as it was, one filter
+  // per new format, all pictures, all files.
   EXPECT_EQ(r.filter,
+            "Web Images (*.gif *.jpg *.jpeg *.png *.webp *.avif *.svg)|*.gif;*.jpg;*.jpeg;*.png;*.webp;*.avif;*.svg|"
             "GIF Images(*.gif)|*.gif|JPEG Images(*.jpg)|*.jpg|Windows Bitmaps(*.bmp)|*.bmp|Windows "
             "Metafile(*.wmf)|*.wmf|OS/2 Bitmaps(*.bmp)|*.bmp|Targa Images(*.tga)|*.tga|PCX "
-            "Images(*.pcx)|*.pcx|Photoshop Images(*.psd)|*.psd|All Picture "
-            "Files|*.gif;*.jpg;*.bmp;*.wmf;*.tga;*.pcx;*.psd");
+            "Images(*.pcx)|*.pcx|Photoshop Images(*.psd)|*.psd|"
+            "PNG Images(*.png)|*.png|WebP Images(*.webp)|*.webp|AVIF Images(*.avif)|*.avif|"
+            "HEIC Images(*.heic;*.heif)|*.heic;*.heif|SVG Drawings(*.svg;*.svgz)|*.svg;*.svgz|"
+            "All Picture Files|*.gif;*.jpg;*.jpeg;*.bmp;*.wmf;*.tga;*.pcx;*.psd;*.png;*.webp;*.avif;*.heic;*.heif;*.svg;"
+            "*.svgz|All Files|*");
   EXPECT_EQ(r.filter_index, 1);
   EXPECT_EQ(r.init_dir, "/home/ann/web");
   EXPECT_EQ(r.file_name, "");
@@ -213,6 +219,37 @@ TEST_F(ImageLoaderTest, OtherReadableFormatIsUsedWithoutPrompt) {
   EXPECT_EQ(doc.image_path, "/pics/photo.png");
   EXPECT_EQ(prompts.log().size(), 1u);
   EXPECT_TRUE(kit.shown.has_value());
+}
+
+// A web format a browser shows needs no conversion; HEIC, which most
+// browsers do not show, is offered one as the older kinds are.
+TEST_F(ImageLoaderTest, WebFormatsLoadAsTheyAreAndHeicIsOfferedConversion) {
+  struct Case {
+    const char* path;
+    int format;
+    bool offered;
+  };
+  for (const Case& c : {Case{"/pics/photo.webp", kFormatWebp, false}, Case{"/pics/photo.avif", kFormatAvif, false},
+                        Case{"/pics/drawing.svg", kFormatSvg, false}, Case{"/pics/photo.heic", kFormatHeic, true}}) {
+    kit.files[c.path] = {c.format, 30, 20};
+    const std::size_t before = prompts.log().size();
+    prompts.AnswerFile(c.path);
+    if (c.offered) prompts.AnswerMessage(MessageAnswer::No);
+    Loader().LoadNewImage();
+    EXPECT_EQ(doc.image_path, c.path);
+    ASSERT_EQ(prompts.log().size(), before + (c.offered ? 2 : 1)) << c.path;
+    if (c.offered) {
+      EXPECT_EQ(prompts.log().back().title, "Convert Image Format") << c.path;
+    }
+    EXPECT_TRUE(kit.shown.has_value()) << c.path;
+  }
+  EXPECT_TRUE(prompts.Exhausted());
+}
+
+TEST(ImageFailureReasonText, SvgSizeSaysWhichUnitsAreRead) {
+  EXPECT_EQ(ImageFailureReason(ImageFailure::SvgSize, 0, 0, "SVG", ""),
+            "The SVG picture gives its width or height in a unit other than pixels; Zonemark reads SVG pictures "
+            "whose size is in px or has no unit, so that the map's coordinates are its pixels.");
 }
 
 TEST_F(ImageLoaderTest, ConvertibleAnsweredNoOrCancelKeepsTheOriginal) {

@@ -16,13 +16,14 @@ TEST(ImageSize, RealFiles) {
       {"small.webp", {41, 31}},     {"lossless.webp", {42, 32}}, {"wide.gif", {600, 400}},
       {"truncated.jpg", {200, 150}},
       {"broken.gif", {40, 30}},  // the header alone states the size
+      {"vector.bmp", {10, 10}},  // an SVG, whatever its name says
   };
   for (const auto& [name, size] : cases) {
     auto got = ReadImageSizeOfFile(Fixture(name));
     ASSERT_TRUE(got) << name;
     EXPECT_EQ(*got, size) << name;
   }
-  for (const char* other : {"small.tga", "small.pcx", "small.psd", "text.gif", "vector.bmp", "nothing.gif"})
+  for (const char* other : {"small.tga", "small.pcx", "small.psd", "text.gif", "nothing.gif"})
     EXPECT_FALSE(ReadImageSizeOfFile(Fixture(other))) << other;
 }
 

@@ -3,7 +3,7 @@
 #include "core/check/imagemap_checker.h"
 #include "core/compile/client_writer.h"
 #include "core/compile/compile_dialogs.h"
-#include "core/compile/control_characters.h"
+#include "core/compile/compile_gate.h"
 #include "core/compile/html5_compile.h"
 #include "core/document/project_file.h"
 #include "core/frame/paths.h"
@@ -34,17 +34,19 @@ bool AcceptErrors(const CheckReport& report, Prompts& prompts) {
 bool PreviewInBrowser(Document& doc, const Settings& settings, Prompts& prompts, PreviewFolder& folder,
                       BrowserPort& browser, std::optional<PixelSize> image_size) {
   if (RefuseWithoutImage(doc, prompts)) return false;
-  if (auto fault = FindControlCharacter(doc.store, doc.props, CompiledInto::Html)) {
-    Tell(prompts, fault->Describe() + ", which would break the compiled HTML. Please change it and preview again.");
+  const WebForm form = settings.client_output;
+  // The compile's own gate: what would refuse the compile refuses the preview.
+  const OutputForm gate_form = form == WebForm::Classic ? OutputForm::Classic : OutputForm::Web;
+  if (const auto found = GateFindings(doc.store, doc.props, gate_form); !found.empty()) {
+    Tell(prompts, EditorRefusal(found.front(), gate_form));
     return false;
   }
-  const WebForm form = settings.client_output;
   const std::string image_name = LocalFileName(doc.image_path);
   std::string compiled;
   if (form == WebForm::Classic) {
     compiled = WriteClientSide(doc.store, doc.props, image_name).text;
   } else {
-    if (!AcceptErrors(CheckImagemap(doc.store, doc.props, image_size), prompts)) return false;
+    if (!AcceptErrors(CheckImagemap(doc.store, doc.props, image_size, OutputForm::Web), prompts)) return false;
     const std::optional<std::string> text = WriteWebForm(form, doc, image_size);
     if (!text) {
       Tell(prompts, "The size of the image is not known, so the SVG overlay cannot be written.");

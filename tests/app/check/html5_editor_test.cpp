@@ -219,7 +219,7 @@ class Html5EditorTest : public QObject {
   // Every code the checker gives has its page built into the program.
   void everyCheckerCodeHasAPageInTheProgram_data() {
     QTest::addColumn<QString>("code");
-    for (const char* code : {"E1", "E2", "E3", "E4", "E5", "W1", "W2", "W3", "W4", "W5", "W6", "W7", "W8", "W9",
+    for (const char* code : {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "W1", "W2", "W3", "W4", "W5", "W6", "W7", "W8", "W9",
                              "W10", "N1", "N2"})
       QTest::newRow(code) << QString::fromLatin1(code);
   }

@@ -26,12 +26,16 @@ std::string ReadText(const fs::path& path) {
 // so a code added later is held to the same rule.
 std::set<std::string> CodesInSources() {
   const std::regex code(R"(Severity::(Error|Warning|Note),\s*"([EWN][0-9]+)\")");
+  // The compile gate names its errors where it adds them (Add(rule, region, "E6", ...)).
+  const std::regex gate(R"(Add\(GateRule::\w+,\s*\w+,\s*"([E][0-9]+)\")");
   std::set<std::string> codes;
   for (const char* folder : {"src/core/check", "src/core/compile"}) {
     for (const auto& entry : fs::directory_iterator(fs::path(ZONEMARK_SOURCE_DIR) / folder)) {
       const std::string text = ReadText(entry.path());
       for (auto it = std::sregex_iterator(text.begin(), text.end(), code); it != std::sregex_iterator(); ++it)
         codes.insert((*it)[2]);
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), gate); it != std::sregex_iterator(); ++it)
+        codes.insert((*it)[1]);
     }
   }
   return codes;
@@ -56,9 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, FindingPageName,
 
 TEST(FindingHelp, EveryCheckerCodeHasAPageTitledWithIt) {
   std::set<std::string> codes = CodesInSources();
-  ASSERT_TRUE(codes.count("E1") && codes.count("W1") && codes.count("N1")) << "the checker's sources moved";
-  // The control character and quotation mark error, whether or not its check is in yet.
-  codes.insert("E5");
+  ASSERT_TRUE(codes.count("E1") && codes.count("W1") && codes.count("N1") && codes.count("E5"))
+      << "the checker's or the compile gate's sources moved";
   for (const std::string& code : codes) {
     const fs::path page = fs::path(ZONEMARK_SOURCE_DIR) / "resources/help" / FindingHelpPage(code);
     ASSERT_TRUE(fs::exists(page)) << code << ": no " << page;

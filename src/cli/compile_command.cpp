@@ -23,6 +23,7 @@
 #include "core/document/project_trailer.h"
 #include "core/frame/paths.h"
 #include "core/image/image_size.h"
+#include "core/document/zon_fit.h"
 
 namespace zm::cli {
 namespace {
@@ -244,8 +245,15 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
         raw = WriteJsonProject(doc, input->image_item);
         break;
       }
+      // The picture counts too, when its size is known.
+      std::optional<PicturePixels> picture;
+      if (auto size = o.image_size ? ParsePixelSize(*o.image_size) : ReadImageSizeOfFile(doc.image_path))
+        picture = PicturePixels{size->width, size->height};
       std::string why;
-      raw = EncodeProjectWithImageItem(doc, input->image_item, &why);
+      if (auto misfit = ZonMisfit(doc, picture))
+        why = *misfit;
+      else
+        raw = EncodeProjectWithImageItem(doc, input->image_item, &why);
       if (!raw) {
         err << kProgram << ": the project cannot be written as a .zon: " << why << " Nothing was written.\n";
         return kExitFailure;

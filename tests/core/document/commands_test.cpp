@@ -662,13 +662,13 @@ TEST_F(DiskCommandsTest, OpenAndCommandLineReadAJsonProjectAsItIs) {
 TEST_F(DiskCommandsTest, ABrokenJsonProjectIsReportedWithThePathAtFault) {
   std::string broken = text_;
   const std::string top = "\"top\": 300";
-  broken.replace(broken.find(top), top.size(), "\"top\": 40000");
+  broken.replace(broken.find(top), top.size(), "\"top\": 3000000000");
   test::TempFolder::Write(project_, broken);
   commands_.OpenProjectFile(project_);
   ASSERT_EQ(prompts_.Trail(), (Trail{"message:Opening Zonemark file."}));
   EXPECT_EQ(prompts_.log()[0].message.text,
             "This is not a valid Zonemark file.\n\n"
-            "regions[0].top: expected a whole number from -32768 to 32767 (region 1)");
+            "regions[0].top: expected a whole number from -2147483648 to 2147483647 (region 1)");
   EXPECT_FALSE(doc_.image_loaded);
 }
 

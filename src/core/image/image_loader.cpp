@@ -169,6 +169,7 @@ bool ImageLoader::LoadImageFile() {
   if (path.empty()) return Fail(ImageFailure::NotReadable);
   int width = 0;
   int height = 0;
+  bool asked = false;  // the header's size already brought the question
   {
     BusyScope busy(hooks_.set_busy);
     if (auto f = RunStep([&] { kit_.StartQuery(path); }); f != ImageFailure::None) return Fail(f);
@@ -178,9 +179,12 @@ bool ImageLoader::LoadImageFile() {
     if (!FitsCanvas(kit_.Width(), kit_.Height())) return Fail(ImageFailure::TooLarge, kit_.Width(), kit_.Height());
     // Larger than a .zon holds: only a JSON project keeps it, so a new
     // imagemap asks first; an opened project just shows its picture.
-    if (ask_large_ && !FitsZon(kit_.Width(), kit_.Height()) && !AcceptLargePicture(kit_.Width(), kit_.Height())) {
-      large_refused_ = true;
-      return Fail(ImageFailure::None);
+    if (ask_large_ && !FitsZon(kit_.Width(), kit_.Height())) {
+      asked = true;
+      if (!AcceptLargePicture(kit_.Width(), kit_.Height())) {
+        large_refused_ = true;
+        return Fail(ImageFailure::None);
+      }
     }
     if (auto f = RunStep([&] { kit_.StartLoad(); }); f != ImageFailure::None) return Fail(f);
     width = kit_.Width();
@@ -188,6 +192,13 @@ bool ImageLoader::LoadImageFile() {
   }
   if (width <= 0 || height <= 0) return Fail(ImageFailure::Damaged);
   if (!FitsCanvas(width, height)) return Fail(ImageFailure::TooLarge, width, height);
+  if (ask_large_ && !asked && !FitsZon(width, height)) {
+    // The header hid the size: ask now.
+    if (!AcceptLargePicture(width, height)) {
+      large_refused_ = true;
+      return Fail(ImageFailure::None);
+    }
+  }
 
   const int format = kit_.FormatCode();
   if (IsConvertibleFormat(format)) {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "bench/worst_case.h"
+#include "core/document/zon_fit.h"
 #include "core/compile/anchor_snippet.h"
 #include "core/compile/client_writer.h"
 #include "core/compile/map_writer.h"
@@ -230,7 +231,7 @@ void BM_Project_Load(benchmark::State& state) {
   for (auto _ : state) {
     zm::Document loaded;
     if (!zm::ReadProjectFile(f.project.string(), loaded)) return state.SkipWithError("load failed");
-    if (loaded.store.count() != zm::kMaxRegions) return state.SkipWithError("regions lost");
+    if (loaded.store.count() != zm::kZonMaxRegions) return state.SkipWithError("regions lost");
   }
 }
 BENCHMARK(BM_Project_Load)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bench/worst_case.h"
+#include "core/document/zon_fit.h"
 #include "core/canvas/undo_commands.h"
 #include "core/compile/compile_flow.h"
 #include "core/document/commands.h"
@@ -81,7 +82,7 @@ using StepScript = std::function<void(Session&, int)>;
 const StepScript kScripts[] = {
     // Nudging a different polygon each time: one record copied per step.
     [](Session& s, int i) {
-      s.model.SelectRegion(1 + i % zm::kMaxRegions);
+      s.model.SelectRegion(1 + i % zm::kZonMaxRegions);
       s.model.KeyPressed(CanvasModel::Key::kRight, 0, 0);
     },
     // The back region to the front: every slot shifts.
@@ -91,7 +92,7 @@ const StepScript kScripts[] = {
     },
     // A URL edited on a different region each time.
     [](Session& s, int i) {
-      const int r = 1 + i % zm::kMaxRegions;
+      const int r = 1 + i % zm::kZonMaxRegions;
       s.model.SelectRegion(r);
       s.model.StoreRegionUrl(s.doc.store.region(r).url + "#x");
     },

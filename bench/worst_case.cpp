@@ -1,4 +1,5 @@
 #include "bench/worst_case.h"
+#include "core/document/zon_fit.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +9,7 @@ namespace zm::bench {
 Document WorstCaseDocument(Layout layout) {
   Document doc;
   const int last = kImagePixels - 1;
-  for (int i = 0; i < kMaxRegions; ++i) {
+  for (int i = 0; i < kZonMaxRegions; ++i) {
     RegionRecord r;
     r.kind = kKindPolygon;
     char url[128];

@@ -25,6 +25,7 @@
 #include "core/frame/paths.h"
 #include "core/guidance/help_topics.h"
 #include "core/image/image_size.h"
+#include "core/document/zon_fit.h"
 
 namespace zm::cli {
 namespace {
@@ -251,8 +252,18 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
       doc.props.map_name = props.map_name;
       doc.props.default_URL = props.default_URL;
       std::string why;
-      raw = o.format == OutputFormat::Json ? EncodeJsonProject(doc, input->image_item, &why)
-                                           : EncodeProjectWithImageItem(doc, input->image_item, &why);
+      if (o.format == OutputFormat::Json) {
+        raw = EncodeJsonProject(doc, input->image_item, &why);
+      } else {
+        // The picture counts too, when its size is known.
+        std::optional<PicturePixels> picture;
+        if (auto size = o.image_size ? ParsePixelSize(*o.image_size) : ReadImageSizeOfFile(doc.image_path))
+          picture = PicturePixels{size->width, size->height};
+        if (auto misfit = ZonMisfit(doc, picture))
+          why = *misfit;
+        else
+          raw = EncodeProjectWithImageItem(doc, input->image_item, &why);
+      }
       if (!raw) {
         err << kProgram << ": the project cannot be written as " << (o.format == OutputFormat::Json ? "JSON" : "a .zon")
             << ": " << why << " Nothing was written.\n";

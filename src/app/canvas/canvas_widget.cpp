@@ -378,8 +378,9 @@ void CanvasWidget::InvalidateCache() {
   stale_ = QRegion();
 }
 
-// The largest canvas cached whole: the largest picture at 100 % (2184 x
-// 2184) and then some. Beyond it (only when zoomed in) a window is kept.
+// The largest canvas cached whole: the largest picture a .zon holds at 100 %
+// (2184 x 2184) and then some. Beyond it (zoomed in, or a larger picture) a
+// window is kept.
 bool CanvasWidget::CachesWhole() const { return qint64(width()) * height() <= qint64(2400) * 2400; }
 
 void CanvasWidget::PlaceCache(const QRect& needed, qreal dpr) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -159,8 +160,14 @@ void ViewZoom::ShowReadout() {
     readout_->hide();
     return;
   }
-  readout_->setText(ZoomText(scale));
-  readout_->adjustSize();
+  // Sized from its own font's metrics, not from a size hint cached while it
+  // was hidden and unpolished (which clipped "27%" to "7%").
+  readout_->ensurePolished();
+  const QString text = ZoomText(scale);
+  readout_->setText(text);
+  const int chrome = 2 * (readout_->margin() + readout_->frameWidth()) + 4;
+  const QFontMetrics fm(readout_->font());
+  readout_->resize(fm.horizontalAdvance(text) + chrome, fm.height() + chrome);
   const QRect free = view_->viewport();
   readout_->move(free.right() + 1 - readout_->width() - kReadoutMargin,
                  free.bottom() + 1 - readout_->height() - kReadoutMargin);

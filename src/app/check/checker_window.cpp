@@ -98,7 +98,7 @@ std::uint64_t CheckerWindow::Signature() const {
     const zm::RegionRecord& r = s.region(i);
     f.Text(r.url), f.Text(r.target), f.Text(r.alt), f.Text(r.title);
     f.Value(r.kind), f.Value(r.top), f.Value(r.left), f.Value(r.height), f.Value(r.width), f.Value(r.last_vertex);
-    f.Bytes(r.vertices.data(), sizeof(zm::VertexPoint) * static_cast<std::size_t>(r.last_vertex + 1));
+    for (int j = 0; j <= r.last_vertex; ++j) f.Bytes(&r.vertices[static_cast<std::size_t>(j)], sizeof(zm::VertexPoint));
   }
   const zm::ImagemapProperties& p = doc_.props;
   for (const std::string* t : {&p.map_name, &p.default_URL, &p.img_alt_description, &p.img_alignment,

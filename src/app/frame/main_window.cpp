@@ -231,10 +231,10 @@ void MainWindow::BuildToolStrip() {
 
 // The read-outs are narrow: they keep the window's font size and take a
 // narrow face at its own width, condensed further only as far as the widest
-// value an image can show (" 2184 ,  2184") needs to fit in full. (A stretch
+// value an image can show (" 16384 ,  16384") needs to fit in full. (A stretch
 // is relative to normal width: one above the face's own would widen it.)
 void MainWindow::FitReadoutFont() {
-  const QString widest = QStringLiteral(" 2184 ,  2184");
+  const QString widest = QStringLiteral(" 16384 ,  16384");
   QFont f = font();
   f.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow"),
                  QStringLiteral("DejaVu Sans Condensed"), font().family()});

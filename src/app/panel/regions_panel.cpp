@@ -44,17 +44,17 @@ RegionsPanel::RegionsPanel(MainWindow& window)
   view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
   view_->horizontalHeader()->setStretchLastSection(false);
   view_->setWordWrap(false);
-  // Room for the widest values an image gives ("2184, 2184"); the URL takes what is left.
+  // Room for the widest values an image gives ("16384, 16384"); the URL takes what is left.
   const QFontMetrics fm = view_->fontMetrics();
   const int pad = 12;
   view_->setColumnWidth(RegionsTableModel::kNumber, fm.horizontalAdvance(QStringLiteral("100")) + pad);
   view_->setColumnWidth(RegionsTableModel::kKind, fm.horizontalAdvance(QStringLiteral("rectangle")) + pad);
   view_->horizontalHeader()->setSectionResizeMode(RegionsTableModel::kUrl, QHeaderView::Stretch);
-  view_->setColumnWidth(RegionsTableModel::kSize, fm.horizontalAdvance(QStringLiteral("2184 \u00D7 2184")) + pad);
+  view_->setColumnWidth(RegionsTableModel::kSize, fm.horizontalAdvance(QStringLiteral("16384 \u00D7 16384")) + pad);
   view_->setColumnWidth(RegionsTableModel::kTarget, fm.horizontalAdvance(QStringLiteral("Target")) + pad);
   view_->setColumnWidth(RegionsTableModel::kAlt, fm.horizontalAdvance(QStringLiteral("Contact us")) + pad);
   view_->setColumnWidth(RegionsTableModel::kTitle, fm.horizontalAdvance(QStringLiteral("Contact us")) + pad);
-  view_->setColumnWidth(RegionsTableModel::kPosition, fm.horizontalAdvance(QStringLiteral("2184, 2184")) + pad);
+  view_->setColumnWidth(RegionsTableModel::kPosition, fm.horizontalAdvance(QStringLiteral("16384, 16384")) + pad);
   setWidget(view_);
 
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -10,7 +10,10 @@ namespace zm {
 using canvas_detail::Near;
 
 namespace {
-constexpr std::int64_t kBoxMax = 32767;  // box fields are 16-bit twips
+// A circle may reach past the picture up to the .zon file's 16-bit twips, so
+// a drawing on a picture the .zon holds always fits it; on a larger picture
+// it reaches the picture's far edge.
+constexpr std::int64_t kClassicBoxMax = 32767;
 }
 
 bool CanvasModel::StartDrawing(int kind, double x, double y) {
@@ -63,10 +66,10 @@ void CanvasModel::FinishDrawing(int kind) {
     const OutlineShape& s = outlines_[n];
     RegionRecord& r = doc_.store.region(n);
     r.kind = static_cast<std::int16_t>(kind);
-    r.left = RoundToTwips16(s.Left);
-    r.top = RoundToTwips16(s.Top);
-    r.width = RoundToTwips16(s.Width);
-    r.height = RoundToTwips16(s.Height);
+    r.left = RoundToTwips32(s.Left);
+    r.top = RoundToTwips32(s.Top);
+    r.width = RoundToTwips32(s.Width);
+    r.height = RoundToTwips32(s.Height);
     r.url = doc_.region_URL;
     r.target = doc_.region_target;
     r.last_vertex = 0;
@@ -135,8 +138,11 @@ void CanvasModel::CircleStep(bool finish, double x, double y) {
   // too, so the stored circle is the one drawn (never a flat ellipse box).
   std::int64_t m = std::max(dx, dy);
   std::int64_t half = m < 0 ? -m : m;
-  // The box stops growing at the largest one whose fields fit 16-bit twips.
-  auto limit = [](std::int64_t anchor) { return std::max<std::int64_t>(0, std::min(kBoxMax / 2, kBoxMax - anchor)); };
+  // The box stops growing at the largest one within that reach.
+  const std::int64_t box_max = std::max<std::int64_t>({kClassicBoxMax, canvas_width_, canvas_height_});
+  auto limit = [box_max](std::int64_t anchor) {
+    return std::max<std::int64_t>(0, std::min(box_max / 2, box_max - anchor));
+  };
   half = std::min({half, limit(anchor_x), limit(anchor_y)});
   OutlineShape s = outlines_[n];
   s.Width = double(2 * half);
@@ -307,10 +313,10 @@ void CanvasModel::CommitGeometry() {
   std::int64_t l = Near(s.Left), t = Near(s.Top), w = Near(s.Width), h = Near(s.Height);
   std::int64_t r = Near(l + s.Width), b = Near(t + s.Height);
   RegionRecord& rec = doc_.store.region(cur);
-  rec.left = RoundToTwips16(double(l));
-  rec.top = RoundToTwips16(double(t));
-  rec.width = RoundToTwips16(double(w));
-  rec.height = RoundToTwips16(double(h));
+  rec.left = RoundToTwips32(double(l));
+  rec.top = RoundToTwips32(double(t));
+  rec.width = RoundToTwips32(double(w));
+  rec.height = RoundToTwips32(double(h));
   ShowPointReadout(l, t);
   BuildBoxHit(cur, s.kind, l, t, r, b);
 }

@@ -183,10 +183,9 @@ void CanvasModel::SetCanvasSize(int width_twips, int height_twips) {
 
 void CanvasModel::ResetForClearedDocument() {
   Scope scope(*this);
-  for (int i = 0; i <= kMaxRegions; ++i) {
-    UnloadOutline(i);
-    hits_[i] = HitShape{};
-  }
+  for (std::size_t i = 0; i < outlines_.size(); ++i) UnloadOutline(static_cast<int>(i));
+  outlines_.clear();
+  hits_.clear();
   while (!sides_.empty()) UnloadSide(sides_.begin()->first);
   if (tool_value != kToolNone) Touch(ChangeInfo::kTool);
   tool_value = kToolNone;
@@ -197,7 +196,7 @@ void CanvasModel::ResetForClearedDocument() {
   point_inserted_ = false;
   resize_handle = -1;
   capacity_refused_ = false;
-  new_vertices_.fill(VertexPoint{});
+  new_vertices_ = VertexList{};
   new_last_vertex_ = 0;
   drag_sides_.clear();
   SetToolbarsEnabled(true);

@@ -3,7 +3,6 @@
 // model (outlines, side lines, pointer shape, read-outs, URL box, toolbar
 // state) that the Qt canvas paints; it never paints or decides anything visual.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "core/canvas/hit_shape.h"
+#include "core/canvas/slot_table.h"
 #include "core/document/document_history.h"
 #include "core/document/region_store.h"
 #include "core/frame/prompts.h"
@@ -47,11 +47,11 @@ inline constexpr int kResizeMinimum = 300;  // twips
 inline constexpr const char* kUrlBoxHint = "Aye matey, try the 'Create' button to be starting a new imagemap...";
 inline constexpr const char* kAppTitle = "Zonemark";
 inline constexpr const char* kRegionsFullText =
-    "This imagemap already holds 100 hotspot regions, the most it can hold.";
+    "This imagemap already holds 10000 hotspot regions, the most it can hold.";
 inline constexpr const char* kPolygonFullText =
-    "This polygon already has 100 corners, the most it can have. Click the right mouse button to finish it.";
+    "This polygon already has 10000 corners, the most it can have. Click the right mouse button to finish it.";
 // The same limit met while editing a polygon's points (nothing to finish there).
-inline constexpr const char* kPolygonPointsFullText = "This polygon already has 100 corners, the most it can have.";
+inline constexpr const char* kPolygonPointsFullText = "This polygon already has 10000 corners, the most it can have.";
 
 // The names of the three point edits, as an undo history shows them.
 inline constexpr const char* kMovePointLabel = "Move Point";
@@ -402,7 +402,7 @@ class CanvasModel {
   void LayPointSides(int i, const VertexPoint* v, int count, bool rehome);
   // Stores the edited vertex list (finishing point at `last`), rebuilds
   // the hit shape and the sides, and reports the edit.
-  void CommitPoints(int i, const std::array<VertexPoint, kMaxVertexEntries>& v, int last, const char* label);
+  void CommitPoints(int i, VertexList v, int last, const char* label);
   bool InsertPointAt(int side, std::int32_t x, std::int32_t y);  // the store's lists, committed
   void DeleteActivePoint();
   void NudgeActivePoint(std::int32_t dx, std::int32_t dy);
@@ -425,8 +425,8 @@ class CanvasModel {
 
   int canvas_width_ = 0;
   int canvas_height_ = 0;
-  std::array<OutlineShape, kMaxRegions + 1> outlines_{};
-  std::array<HitShape, kMaxRegions + 1> hits_{};
+  SlotTable<OutlineShape> outlines_;
+  SlotTable<HitShape> hits_;
   std::map<std::int32_t, SideLine> sides_;
   int canvas_pointer_ = kPointerArrow;
   bool busy_ = false;
@@ -441,7 +441,7 @@ class CanvasModel {
   std::int64_t drag_dx_ = 0, drag_dy_ = 0;
   std::int32_t start_left_ = 0, start_top_ = 0, start_width_ = 0, start_height_ = 0;
   bool capacity_refused_ = false;  // the full-store message was shown in this gesture
-  std::array<VertexPoint, kMaxVertexEntries> new_vertices_{};
+  VertexList new_vertices_;
   std::int32_t new_last_vertex_ = 0;
   struct SavedSide {
     std::int64_t x1, y1, x2, y2;

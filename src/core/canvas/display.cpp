@@ -171,7 +171,8 @@ void CanvasModel::RebuildRegionDisplay(int i) {
       UnloadOutline(i);
       RebuildPolygonSides(i);
       const PolygonOutline& o = doc_.store.outline(i);
-      BuildPolygonHit(i, o.vertices.data(), o.last_vertex);
+      BuildPolygonHit(i, doc_.store.outline(i).vertices.First(static_cast<std::size_t>(std::max(o.last_vertex, 0)) + 1),
+                      o.last_vertex);
       break;
     }
     default:

@@ -148,7 +148,7 @@ bool CanvasModel::NudgePolygon(int cur, std::int64_t dx, std::int64_t dy) {
   }
   RebuildPolygonSides(cur);
   ColourPolygonSides(cur, static_cast<std::uint32_t>(settings_.selected_colour));
-  BuildPolygonHit(cur, r.vertices.data(), n);
+  BuildPolygonHit(cur, r.vertices.First(static_cast<std::size_t>(n)), n);
   return true;
 }
 

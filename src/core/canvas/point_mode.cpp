@@ -17,7 +17,7 @@ using canvas_detail::Sane;
 namespace {
 
 constexpr int kFewestPoints = 3;                      // Delete refuses below this
-constexpr int kMostPoints = kMaxVertexEntries - 1;    // outline vertices; the finishing point is the 101st
+constexpr int kMostPoints = kMaxCorners;  // outline vertices; the finishing point comes after them
 
 std::int32_t Twips32(std::int64_t v) {
   return static_cast<std::int32_t>(
@@ -146,22 +146,22 @@ void CanvasModel::LayPointSides(int i, const VertexPoint* v, int count, bool reh
   }
 }
 
-void CanvasModel::CommitPoints(int i, const std::array<VertexPoint, kMaxVertexEntries>& v, int last,
-                               const char* label) {
+void CanvasModel::CommitPoints(int i, VertexList v, int last, const char* label) {
   RegionRecord& r = doc_.store.region(i);
   PolygonOutline& o = doc_.store.outline(i);
   r.vertices = v;
   o.vertices = v;
-  r.last_vertex = static_cast<std::int16_t>(last);
-  o.last_vertex = static_cast<std::int16_t>(last);
-  BuildPolygonHit(i, v.data(), last);
+  r.last_vertex = last;
+  o.last_vertex = last;
+  const VertexPoint* pts = v.First(static_cast<std::size_t>(last) + 1);
+  BuildPolygonHit(i, pts, last);
   const int held = o.last_line - o.first_line + 1;
   if (held > last) {
     // A deleted vertex frees the last index; it is not handed out again.
     for (std::int32_t k = o.first_line + last; k <= o.last_line; ++k) UnloadSide(k);
     o.last_line = o.first_line + last - 1;
   }
-  LayPointSides(i, v.data(), last, held < last);
+  LayPointSides(i, pts, last, held < last);
   doc_.image_dirty = true;
   Commit(label, i);
   if (on_point_committed) on_point_committed(label, i);
@@ -202,7 +202,7 @@ void CanvasModel::PointModePress(double x, double y) {
     const VertexPoint mid{WholePixel((double(a.x) + b.x) / 2), WholePixel((double(a.y) + b.y) / 2)};
     // The new vertex shows with its two sides at once; the store and the
     // hit shape take it at the release.
-    std::array<VertexPoint, kMaxVertexEntries> shown{};
+    std::vector<VertexPoint> shown(handles.size() + 1);
     std::copy(handles.begin(), handles.begin() + side + 1, shown.begin());
     shown[side + 1] = mid;
     std::copy(handles.begin() + side + 1, handles.end(), shown.begin() + side + 2);
@@ -263,7 +263,7 @@ void CanvasModel::FinishPointDrag() {
   if (i == -1) return;
   const RegionRecord& r = doc_.store.region(i);
   const int n = r.last_vertex;
-  std::array<VertexPoint, kMaxVertexEntries> v = r.vertices;
+  VertexList v = r.vertices;
   if (point_inserted_) {
     // Entries k..n move up one; the finishing point becomes entry n + 1.
     const int k = point_vertex_;
@@ -289,7 +289,8 @@ void CanvasModel::AbandonPointDrag() {
     point_inserted_ = false;
   }
   const RegionRecord& r = doc_.store.region(i);
-  LayPointSides(i, r.vertices.data(), r.last_vertex, false);
+  LayPointSides(i, doc_.store.region(i).vertices.First(static_cast<std::size_t>(r.last_vertex) + 1), r.last_vertex,
+                false);
 }
 
 void CanvasModel::PointModeClick(double x, double y) {
@@ -324,7 +325,7 @@ bool CanvasModel::InsertPointAt(int side, std::int32_t x, std::int32_t y) {
     ShowCapacityMessage(kPolygonPointsFullText);
     return false;
   }
-  std::array<VertexPoint, kMaxVertexEntries> v = r.vertices;
+  VertexList v = r.vertices;
   const int k = side + 1;
   for (int j = n; j >= k; --j) v[j + 1] = v[j];
   v[k] = {x, y};
@@ -340,7 +341,7 @@ void CanvasModel::DeleteActivePoint() {
   const RegionRecord& r = doc_.store.region(i);
   const int n = r.last_vertex;
   if (n <= kFewestPoints || k >= n) return;  // a polygon keeps three corners
-  std::array<VertexPoint, kMaxVertexEntries> v = r.vertices;
+  VertexList v = r.vertices;
   // Entries k + 1..n move down one; the finishing point becomes entry n - 1.
   for (int j = k; j < n; ++j) v[j] = v[j + 1];
   v[n] = VertexPoint{};
@@ -352,7 +353,7 @@ void CanvasModel::NudgeActivePoint(std::int32_t dx, std::int32_t dy) {
   const int i = PointRegion();
   const int k = active_vertex_;
   if (i == -1 || k < 0 || k >= doc_.store.region(i).last_vertex) return;
-  std::array<VertexPoint, kMaxVertexEntries> v = doc_.store.region(i).vertices;
+  VertexList v = doc_.store.region(i).vertices;
   const VertexPoint old = v[k];
   v[k] = {NudgedAxis(old.x, std::int64_t{old.x} + dx, canvas_width_),
           NudgedAxis(old.y, std::int64_t{old.y} + dy, canvas_height_)};

@@ -75,12 +75,12 @@ void CanvasModel::FinishPolygon(double x, double y) {
   }
 
   if (!doc_.cancel_flag) {
-    BuildPolygonHit(i, new_vertices_.data(), n);
+    BuildPolygonHit(i, new_vertices_.First(static_cast<std::size_t>(new_last_vertex_) + 1), n);
     RegionRecord& r = doc_.store.region(i);
     r.url = doc_.region_URL;
     r.target = doc_.region_target;
-    r.last_vertex = static_cast<std::int16_t>(n);
-    o.last_vertex = static_cast<std::int16_t>(n);
+    r.last_vertex = n;
+    o.last_vertex = n;
     for (int j = 0; j <= n; ++j) {
       r.vertices[j] = new_vertices_[j];
       o.vertices[j] = new_vertices_[j];
@@ -142,9 +142,9 @@ void CanvasModel::ReplayPolygonPoint(std::int32_t x, std::int32_t y, bool closin
     o.last_line = doc_.line_count;
     ++new_last_vertex_;
     new_vertices_[new_last_vertex_] = {x, y};
-    BuildPolygonHit(i, new_vertices_.data(), new_last_vertex_);
-    doc_.store.region(i).last_vertex = static_cast<std::int16_t>(new_last_vertex_);
-    o.last_vertex = static_cast<std::int16_t>(new_last_vertex_);
+    BuildPolygonHit(i, new_vertices_.First(static_cast<std::size_t>(new_last_vertex_) + 1), new_last_vertex_);
+    doc_.store.region(i).last_vertex = new_last_vertex_;
+    o.last_vertex = new_last_vertex_;
     gesture_ = Gesture::kIdle;
     return;
   }
@@ -217,7 +217,7 @@ void CanvasModel::FinishPolygonDrag() {
     ++new_last_vertex_;
   }
   const int n = new_last_vertex_;
-  BuildPolygonHit(i, new_vertices_.data(), n);
+  BuildPolygonHit(i, new_vertices_.First(static_cast<std::size_t>(new_last_vertex_) + 1), n);
   // The outline vertices take the dragged places; the finishing point stays.
   RegionRecord& r = doc_.store.region(i);
   PolygonOutline& out = doc_.store.outline(i);

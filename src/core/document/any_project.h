@@ -8,8 +8,8 @@
 
 namespace zm {
 
-// A JSON project is never larger than this.
-inline constexpr std::size_t kMaxJsonProjectBytes = 8u << 20;
+// A JSON project is never larger than this (a million corners take about 30 MB).
+inline constexpr std::size_t kMaxJsonProjectBytes = 64u << 20;
 
 // Reads a project without writing anything. A JSON project gives the layout
 // Json, and when it is not valid `problem` says why, naming the JSON path.

@@ -3,7 +3,9 @@
 #include "core/document/any_project.h"
 #include "core/document/own_files.h"
 #include "core/document/project_trailer.h"
+#include "core/document/zon_fit.h"
 #include "core/frame/paths.h"
+#include "core/frame/text_encoding.h"
 #include "core/frame/recent_files.h"
 
 namespace zm {
@@ -12,6 +14,15 @@ namespace {
 // A name ending ".json" is written as a JSON project, any other as a .zon.
 constexpr const char* kZonFilter =
     "Zonemark Files (*.zon)|*.zon|Zonemark JSON Project (*.zon.json)|*.zon.json";
+
+// The name a document that does not fit a .zon is proposed under: a .zon's
+// name with ".zon.json" in place of ".zon" (an empty name stays empty).
+std::string JsonNameFor(const std::string& name) {
+  if (name.empty() || IsJsonProjectName(name)) return name;
+  std::string base = name;
+  if (base.size() > 4 && AsciiLower(base.substr(base.size() - 4)) == ".zon") base.resize(base.size() - 4);
+  return base + ".zon.json";
+}
 
 }  // namespace
 
@@ -80,7 +91,15 @@ std::optional<MessageAnswer> DocumentCommands::OfferSave() {
   return answer;
 }
 
-bool DocumentCommands::SaveCommand() {
+std::optional<std::string> DocumentCommands::ZonMisfitOfDocument() {
+  std::optional<PicturePixels> picture;
+  if (auto pixels = view_.LoadedImagePixels()) picture = PicturePixels{pixels->first, pixels->second};
+  return ZonMisfit(doc_, picture);
+}
+
+bool DocumentCommands::SaveCommand() { return SaveAs(false); }
+
+bool DocumentCommands::SaveAs(bool as_json) {
   last_save_failed_ = false;
   last_save_cancelled_ = false;
   if (!doc_.image_loaded) return false;
@@ -88,12 +107,14 @@ bool DocumentCommands::SaveCommand() {
   request.kind = FileDialogRequest::Kind::Save;
   request.title = "Save Zonemark File";
   request.filter = kZonFilter;
-  // A JSON project is saved again as one unless another filter is chosen.
-  request.filter_index = IsJsonProjectName(doc_.project_file_name) ? 2 : 1;
+  // A JSON project is saved again as one unless another filter is chosen;
+  // so is a document a .zon cannot hold.
+  as_json = as_json || IsJsonProjectName(doc_.project_file_name) || ZonMisfitOfDocument();
+  request.filter_index = as_json ? 2 : 1;
   request.default_ext = "zon";
   request.filter_exts = {"zon", "zon.json"};
   request.init_dir = settings_.default_zon_path;
-  request.file_name = doc_.project_file_name;
+  request.file_name = as_json ? JsonNameFor(doc_.project_file_name) : doc_.project_file_name;
   request.flags = kFlagHideReadOnly | kFlagOverwritePrompt;
   auto chosen = prompts_.FileDialog(request);
   if (!chosen) {
@@ -109,6 +130,18 @@ bool DocumentCommands::WriteTo(const std::string& path, const std::string& file_
     last_save_failed_ = true;
     prompts_.Message(MakeMessage("Save Zonemark File", own, MessageIcon::Exclamation));
     return false;
+  }
+  if (!IsJsonProjectName(path)) {
+    if (auto misfit = ZonMisfitOfDocument()) {
+      // Nothing is written; the JSON project holds what the .zon cannot.
+      auto answer = prompts_.Message(MakeMessage("Save Zonemark File",
+                                                 *misfit + "\n\nNothing was written. Save the imagemap as a "
+                                                           "Zonemark JSON project instead?",
+                                                 MessageIcon::Exclamation, MessageButtons::YesNo));
+      if (answer == MessageAnswer::Yes) return SaveAs(true);
+      last_save_failed_ = true;
+      return false;
+    }
   }
   auto written = files_.Write(path, doc_);
   if (!written.ok) {

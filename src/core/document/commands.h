@@ -174,7 +174,14 @@ class DocumentCommands {
   void Create(const std::string* image);
   // Open's steps after the file was chosen.
   void OpenChosen(const std::string& path, const std::string& file_title);
-  // Writes the document to `path`; reports a failure.
+  // The save dialog, proposing the JSON project type when `as_json` (or
+  // when the document is one, or does not fit a .zon).
+  bool SaveAs(bool as_json);
+  // What of the document and its picture a .zon cannot hold (nullopt: it fits).
+  std::optional<std::string> ZonMisfitOfDocument();
+  // Writes the document to `path`; reports a failure. A document that does
+  // not fit a .zon is not written to one: the user is offered Save As with
+  // the JSON project type instead.
   bool WriteTo(const std::string& path, const std::string& file_title);
   void Remember(const std::string& path);
   void ReportNotValid(const std::string& reason = {});

@@ -1,5 +1,7 @@
 #include "core/document/document_history.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -27,6 +29,22 @@ bool SameMapRegion(const RegionRecord& a, const RegionRecord& b) {
   return true;
 }
 
+// A hash of what tells records apart; equal records hash alike.
+std::size_t RecordHash(const RegionRecord& r) {
+  std::size_t h = std::hash<std::string>()(r.url);
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  mix(std::hash<std::string>()(r.target));
+  for (std::int64_t v : {std::int64_t{r.kind}, std::int64_t{r.top}, std::int64_t{r.left}, std::int64_t{r.height},
+                         std::int64_t{r.width}, std::int64_t{r.last_vertex}})
+    mix(std::hash<std::int64_t>()(v));
+  if (r.last_vertex >= 0) {
+    const VertexPoint& a = r.vertices[0];
+    const VertexPoint& b = r.vertices[static_cast<std::size_t>(r.last_vertex)];
+    for (std::int32_t v : {a.x, a.y, b.x, b.y}) mix(std::hash<std::int32_t>()(v));
+  }
+  return h;
+}
+
 std::size_t StringHeap(const std::string& s) {
   // Short texts live inside the string itself.
   return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0;
@@ -34,7 +52,7 @@ std::size_t StringHeap(const std::string& s) {
 
 std::size_t RecordHeap(const RegionRecord& r) {
   // The record, its shared block's counters, and its texts.
-  return sizeof(RegionRecord) + 2 * sizeof(long) + StringHeap(r.url) + StringHeap(r.target) + StringHeap(r.alt) +
+  return sizeof(RegionRecord) + 2 * sizeof(long) + r.vertices.held() * sizeof(VertexPoint) + StringHeap(r.url) + StringHeap(r.target) + StringHeap(r.alt) +
          StringHeap(r.title) + StringHeap(r.ext);
 }
 
@@ -65,27 +83,45 @@ int UndoLevelsFromSetting(std::string_view text) {
 // ---- DocumentValues --------------------------------------------------------------
 
 DocumentValues::DocumentValues() : props_(std::make_shared<const ImagemapProperties>()) {
-  slots_.fill(EmptyRecord());
+  slots_.assign(1, EmptyRecord());
+}
+
+const std::shared_ptr<const RegionRecord>& DocumentValues::slot(int i) const {
+  return i >= 0 && static_cast<std::size_t>(i) < slots_.size() ? slots_[static_cast<std::size_t>(i)] : EmptyRecord();
 }
 
 DocumentValues DocumentValues::Capture(const Document& doc, const DocumentValues* like) {
   DocumentValues v;
   v.count_ = doc.store.count();
-  for (int i = 0; i <= kMaxRegions; ++i) {
+  const int held = doc.store.slots_held();
+  v.slots_.resize(static_cast<std::size_t>(held));
+  // Records of `like` by content, made only when a record is not found near
+  // its old place: one pass, never a search per record.
+  std::unordered_multimap<std::size_t, int> by_content;
+  bool indexed = false;
+  for (int i = 0; i < held; ++i) {
     const RegionRecord& r = doc.store.region(i);
     std::shared_ptr<const RegionRecord> found;
     if (like) {
       // Reordering and deletion shift records by one slot: look there first.
       for (int j : {i, i + 1, i - 1}) {
-        if (j < 0 || j > kMaxRegions) continue;
+        if (j < 0 || j >= static_cast<int>(like->slots_.size())) continue;
         if (*like->slots_[j] == r) {
           found = like->slots_[j];
           break;
         }
       }
       // A region brought to the front or sent to the back travels further.
-      for (int j = 0; !found && j <= kMaxRegions; ++j)
-        if (*like->slots_[j] == r) found = like->slots_[j];
+      if (!found) {
+        if (!indexed) {
+          for (int j = 0; j < static_cast<int>(like->slots_.size()); ++j)
+            by_content.emplace(RecordHash(*like->slots_[j]), j);
+          indexed = true;
+        }
+        auto [lo, hi] = by_content.equal_range(RecordHash(r));
+        for (auto it = lo; it != hi && !found; ++it)
+          if (*like->slots_[it->second] == r) found = like->slots_[it->second];
+      }
     }
     if (!found) found = r == *EmptyRecord() ? EmptyRecord() : std::make_shared<const RegionRecord>(r);
     v.slots_[i] = std::move(found);
@@ -100,7 +136,7 @@ DocumentValues DocumentValues::Capture(const Document& doc, const DocumentValues
 }
 
 void DocumentValues::ApplyTo(Document& doc) const {
-  for (int i = 0; i <= kMaxRegions; ++i) {
+  for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
     const RegionRecord& r = *slots_[i];
     PolygonOutline o;
     if (r.last_vertex >= 0 && r.last_vertex < kMaxVertexEntries) {
@@ -109,7 +145,9 @@ void DocumentValues::ApplyTo(Document& doc) const {
     }
     doc.store.SetSlot(i, r, o);
   }
+  // Slots past the state's read as cleared, as they did then.
   doc.store.SetCount(count_);
+  doc.store.TrimSlots(static_cast<int>(slots_.size()));
   std::string script_path = std::move(doc.props.script_path);
   doc.props = *props_;
   doc.props.script_path = std::move(script_path);
@@ -118,8 +156,9 @@ void DocumentValues::ApplyTo(Document& doc) const {
 bool DocumentValues::operator==(const DocumentValues& other) const {
   if (count_ != other.count_) return false;
   if (props_ != other.props_ && !(*props_ == *other.props_)) return false;
-  for (int i = 0; i <= kMaxRegions; ++i)
-    if (!SameRecord(slots_[i], other.slots_[i])) return false;
+  const int n = static_cast<int>(std::max(slots_.size(), other.slots_.size()));
+  for (int i = 0; i < n; ++i)
+    if (!SameRecord(slot(i), other.slot(i))) return false;
   return true;
 }
 
@@ -127,14 +166,14 @@ bool DocumentValues::SameFileContent(const DocumentValues& other) const {
   if (count_ != other.count_) return false;
   if (props_->map_name != other.props_->map_name || props_->default_URL != other.props_->default_URL) return false;
   for (int i = 1; i <= count_; ++i)
-    if (!SameRecord(slots_[i], other.slots_[i])) return false;
+    if (!SameRecord(slot(i), other.slot(i))) return false;
   return true;
 }
 
 bool DocumentValues::SameMapContent(const DocumentValues& other) const {
   if (count_ != other.count_ || props_->default_URL != other.props_->default_URL) return false;
   for (int i = 1; i <= count_; ++i)
-    if (slots_[i] != other.slots_[i] && !SameMapRegion(*slots_[i], *other.slots_[i])) return false;
+    if (slot(i) != other.slot(i) && !SameMapRegion(*slot(i), *other.slot(i))) return false;
   return true;
 }
 

@@ -1,4 +1,4 @@
-// Undo and redo of the document's values: the region table (all 101 slots,
+// Undo and redo of the document's values: the region table (every slot held,
 // stale ones included), the map name, the default URL and the image-tag
 // attributes. Settings, the tool, the clipboard, the server format and the
 // script path are not part of it, nor is anything a compile produced.
@@ -24,13 +24,13 @@
 // Restoring (DocumentCommands::UndoCommand/RedoCommand) rebuilds the canvas
 // and then calls ApplyFlags().
 #pragma once
-#include <array>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/document/region_store.h"
 
@@ -72,7 +72,7 @@ class DocumentValues {
   void ApplyTo(Document& doc) const;
 
   int count() const { return count_; }
-  const RegionRecord& region(int i) const { return *slots_[i]; }
+  const RegionRecord& region(int i) const { return *slot(i); }
   const ImagemapProperties& props() const { return *props_; }
 
   bool operator==(const DocumentValues& other) const;
@@ -85,7 +85,9 @@ class DocumentValues {
 
  private:
   friend class DocumentHistory;
-  std::array<std::shared_ptr<const RegionRecord>, kMaxRegions + 1> slots_;
+  // Slot i's record; slots past those held read as cleared.
+  const std::shared_ptr<const RegionRecord>& slot(int i) const;
+  std::vector<std::shared_ptr<const RegionRecord>> slots_;
   int count_ = 0;
   std::shared_ptr<const ImagemapProperties> props_;  // script_path always empty
 };

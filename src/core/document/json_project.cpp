@@ -36,7 +36,7 @@ std::string Box(const RegionRecord& r) {
 }
 
 // A list of points, one per line, indented under a key at `indent`.
-std::string PointLines(std::string_view key, const VertexPoint* points, int count, const std::string& indent) {
+std::string PointLines(std::string_view key, const VertexList& points, int count, const std::string& indent) {
   if (count == 0) return indent + Key(key, "[]");
   std::string s = indent + Key(key, "[") + "\n";
   for (int j = 0; j < count; ++j) s += indent + "  " + Pair(points[j].x, points[j].y) + (j + 1 < count ? ",\n" : "\n");
@@ -78,7 +78,7 @@ std::string RegionText(const RegionRecord& r) {
                                             Key("vertices", "[" + list + "]") + " }"));
     }
   } else if (r.kind == kKindPolygon) {
-    body.push_back(PointLines("points", r.vertices.data(), n, in));
+    body.push_back(PointLines("points", r.vertices, n, in));
     body.push_back(in + Key("finish", Pair(r.vertices[n].x, r.vertices[n].y)));
     if (r.top != -1 || r.left != -1 || r.height != -1 || r.width != -1) {
       body.push_back(in + Key("legacy", "{ " + Key("box", "[" + std::to_string(r.top) + ", " + std::to_string(r.left) +
@@ -89,7 +89,7 @@ std::string RegionText(const RegionRecord& r) {
   } else {
     body.push_back(in + Box(r));
     body.push_back(in + Key("last_vertex", std::to_string(n)));
-    body.push_back(PointLines("vertices", r.vertices.data(), n + 1, in));
+    body.push_back(PointLines("vertices", r.vertices, n + 1, in));
   }
   if (!r.ext.empty()) {
     Json ext = Json::parse(r.ext, nullptr, false);
@@ -196,6 +196,12 @@ std::int16_t Int16(const Json& v, const std::string& path) {
                                          std::numeric_limits<std::int16_t>::max()));
 }
 
+// A coordinate: twips, 32-bit as in memory.
+std::int32_t Twips(const Json& v, const std::string& path) {
+  return static_cast<std::int32_t>(Whole(v, path, std::numeric_limits<std::int32_t>::min(),
+                                         std::numeric_limits<std::int32_t>::max()));
+}
+
 VertexPoint Point(const Json& v, const std::string& path) {
   if (!v.is_array() || v.size() != 2) Refuse(path, "expected a point [x, y]");
   constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
@@ -242,10 +248,10 @@ class Fields {
 };
 
 void ReadBox(Fields& f, RegionRecord& r) {
-  r.top = Int16(f.Need("top"), f.Path("top"));
-  r.left = Int16(f.Need("left"), f.Path("left"));
-  r.height = Int16(f.Need("height"), f.Path("height"));
-  r.width = Int16(f.Need("width"), f.Path("width"));
+  r.top = Twips(f.Need("top"), f.Path("top"));
+  r.left = Twips(f.Need("left"), f.Path("left"));
+  r.height = Twips(f.Need("height"), f.Path("height"));
+  r.width = Twips(f.Need("width"), f.Path("width"));
 }
 
 // The vertex list of a record: `count` points, at most the record's room.
@@ -263,7 +269,7 @@ const Json& List(const Json& v, const std::string& path, std::size_t min, std::s
 void ReadLegacyVertices(const Json& v, const std::string& path, RegionRecord& r) {
   Fields f(v, path);
   const Json& list = List(f.Need("vertices"), f.Path("vertices"), 1, kMaxVertexEntries, "vertices");
-  r.last_vertex = static_cast<std::int16_t>(list.size() - 1);
+  r.last_vertex = static_cast<std::int32_t>(list.size() - 1);
   if (const Json* last = f.Find("last_vertex")) {
     if (Whole(*last, f.Path("last_vertex"), 0, kMaxVertexEntries - 1) != r.last_vertex)
       Refuse(f.Path("last_vertex"), "does not match the number of vertices");
@@ -302,16 +308,16 @@ RegionRecord ReadRegion(const Json& v, const std::string& path, std::size_t numb
     } else if (r.kind == kKindPolygon) {
       const Json& points = List(f.Need("points"), f.Path("points"), 0, kMaxVertexEntries - 1, "points");
       ReadVertices(points, f.Path("points"), r, points.size());
-      r.last_vertex = static_cast<std::int16_t>(points.size());
+      r.last_vertex = static_cast<std::int32_t>(points.size());
       r.vertices[r.last_vertex] = Point(f.Need("finish"), f.Path("finish"));
       if (const Json* legacy = f.Find("legacy")) {
         Fields l(*legacy, f.Path("legacy"));
         const Json& box = l.Need("box");
         if (!box.is_array() || box.size() != 4) Refuse(l.Path("box"), "expected [top, left, height, width]");
-        r.top = Int16(box[0], Index(l.Path("box"), 0));
-        r.left = Int16(box[1], Index(l.Path("box"), 1));
-        r.height = Int16(box[2], Index(l.Path("box"), 2));
-        r.width = Int16(box[3], Index(l.Path("box"), 3));
+        r.top = Twips(box[0], Index(l.Path("box"), 0));
+        r.left = Twips(box[1], Index(l.Path("box"), 1));
+        r.height = Twips(box[2], Index(l.Path("box"), 2));
+        r.width = Twips(box[3], Index(l.Path("box"), 3));
         l.NothingElse();
       }
     } else {
@@ -320,7 +326,7 @@ RegionRecord ReadRegion(const Json& v, const std::string& path, std::size_t numb
       const Json& list = List(f.Need("vertices"), f.Path("vertices"), 1, kMaxVertexEntries, "vertices");
       if (static_cast<std::size_t>(last) + 1 != list.size())
         Refuse(f.Path("last_vertex"), "does not match the number of vertices");
-      r.last_vertex = static_cast<std::int16_t>(last);
+      r.last_vertex = static_cast<std::int32_t>(last);
       ReadVertices(list, f.Path("vertices"), r, list.size());
     }
     if (const Json* ext = f.Find("ext")) {
@@ -402,11 +408,14 @@ JsonProjectRead ReadJsonProject(std::string_view text) {
       Refuse("twips_per_pixel", "coordinates are read at 15 twips per pixel only");
     if (const Json* regions = top.Find("regions")) {
       List(*regions, "regions", 0, kMaxRegions, "regions");
+      std::int64_t corners = 0;
       for (std::size_t i = 0; i < regions->size(); ++i) {
         RegionRecord r = ReadRegion((*regions)[i], Index("regions", i), i + 1);
+        if (r.kind == kKindPolygon && (corners += r.last_vertex) > kMaxDocumentCorners)
+          Refuse(Index("regions", i), "more than " + std::to_string(kMaxDocumentCorners) + " corners in all");
         PolygonOutline o;
         o.last_vertex = r.last_vertex;
-        for (int j = 0; j <= r.last_vertex; ++j) o.vertices[j] = r.vertices[j];
+        o.vertices = r.vertices;
         out.document.store.Append(r, o);
       }
     }

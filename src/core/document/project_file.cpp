@@ -1,8 +1,10 @@
 #include "core/document/project_file.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/document/project_trailer.h"
+#include "core/document/zon_fit.h"
 #include "core/frame/paths.h"
 #include "core/frame/text_encoding.h"
 
@@ -20,7 +22,7 @@ struct RawRegion {
   std::int16_t kind = 0;
   std::int16_t top = 0, left = 0, height = 0, width = 0;
   std::int16_t last_vertex = 0;
-  std::array<VertexPoint, kMaxVertexEntries> vertices{};
+  VertexList vertices;
 };
 
 struct RawProject {
@@ -87,7 +89,7 @@ bool ReadRegionBody(ItemReader& in, RawRegion& r, std::string* problem = nullptr
     if (problem) *problem = " is cut short";
     return false;
   }
-  if (*last < 0 || *last >= kMaxVertexEntries) {
+  if (*last < 0 || *last >= kZonMaxVertexEntries) {
     if (problem) *problem = "'s last vertex index " + std::to_string(*last) + " is outside 0 to 100";
     return false;
   }
@@ -119,7 +121,7 @@ RawProject ParseCurrent(std::string_view bytes) {
     p.problem = cut;
     return p;
   }
-  if (*count < 0 || *count > kMaxRegions) {
+  if (*count < 0 || *count > kZonMaxRegions) {
     p.problem = "its region count " + std::to_string(*count) + " is outside 0 to 100";
     return p;
   }
@@ -163,7 +165,7 @@ std::optional<RawProject> ParseV111(std::string_view bytes) {
   auto count = in.Int16();
   if (!version || *version != "1.11" || !banner || *banner != kBeginBanner || !image || !count) return std::nullopt;
   // A project always names its image.
-  if (image->empty() || *count < 0 || *count > kMaxRegions) return std::nullopt;
+  if (image->empty() || *count < 0 || *count > kZonMaxRegions) return std::nullopt;
   p.image = *image;
   for (int i = 0; i < *count; ++i) {
     RawRegion r;
@@ -191,7 +193,7 @@ std::optional<RawProject> ParseUnversioned(std::string_view bytes, bool file_lon
   auto image = in.Text();
   auto count = in.Int16();
   if (!image || *image == "1.11" || HasControlBytes(*image) || !count) return std::nullopt;
-  if (*count < 0 || *count > kMaxRegions) return std::nullopt;
+  if (*count < 0 || *count > kZonMaxRegions) return std::nullopt;
   p.image = FileNameOfPath(*image);
   if (p.image.empty()) return std::nullopt;
   for (int i = 0; i < *count; ++i) {
@@ -314,9 +316,11 @@ RegionRecord ToRecord(const RawRegion& r) {
 PolygonOutline ToOutline(const RawRegion& r) {
   PolygonOutline o;
   o.last_vertex = r.last_vertex;
-  for (int j = 0; j <= r.last_vertex; ++j) o.vertices[j] = r.vertices[j];
+  o.vertices = r.vertices;
   return o;
 }
+
+std::int16_t Saturated16(std::int32_t v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
 bool ReadProjectBytes(const std::string& path, std::string& bytes, bool& longer) {
   return ReadFileLimited(path, kMaxProjectBytes, bytes, &longer);
@@ -365,6 +369,10 @@ std::optional<std::string> EncodeProjectFile(const Document& doc, std::string* e
 
 std::optional<std::string> EncodeProjectWithImageItem(const Document& doc, std::string_view image_item,
                                                       std::string* error) {
+  if (auto misfit = ZonMisfit(doc)) {
+    if (error) *error = *misfit;
+    return std::nullopt;
+  }
   RawProject p;
   auto image = FieldBytes(image_item, "The image file name", error);
   if (!image) return std::nullopt;
@@ -381,14 +389,16 @@ std::optional<std::string> EncodeProjectWithImageItem(const Document& doc, std::
     if (!rurl) return std::nullopt;
     auto rtarget = FieldBytes(rec.target, "The target of region " + n, error);
     if (!rtarget) return std::nullopt;
-    if (rec.last_vertex < 0 || rec.last_vertex >= kMaxVertexEntries) {
+    if (rec.last_vertex < 0 || rec.last_vertex >= kZonMaxVertexEntries) {
       if (error) *error = "Region " + n + " has more polygon points than a project file can hold.";
       return std::nullopt;
     }
     r.url = *rurl, r.target = *rtarget;
     r.kind = rec.kind;
-    r.top = rec.top, r.left = rec.left, r.height = rec.height, r.width = rec.width;
-    r.last_vertex = rec.last_vertex;
+    // Only a polygon's meaningless box fields can be past 16 bits here.
+    r.top = Saturated16(rec.top), r.left = Saturated16(rec.left);
+    r.height = Saturated16(rec.height), r.width = Saturated16(rec.width);
+    r.last_vertex = static_cast<std::int16_t>(rec.last_vertex);
     r.vertices = rec.vertices;
     p.regions.push_back(std::move(r));
   }

@@ -1,14 +1,19 @@
 // The imagemap document in memory: the region table (index 1 front-most),
 // the imagemap-wide properties and the document flags.
 #pragma once
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zm {
 
-inline constexpr int kMaxRegions = 100;
-inline constexpr int kMaxVertexEntries = 101;  // entries 0..100, finishing point included
+// What an imagemap holds in memory and in every format but the .zon file,
+// whose own, smaller limits are in zon_fit.h.
+inline constexpr int kMaxRegions = 10000;
+inline constexpr int kMaxCorners = 10000;                   // outline vertices of one polygon
+inline constexpr int kMaxVertexEntries = kMaxCorners + 1;  // the finishing point included
+inline constexpr std::int64_t kMaxDocumentCorners = 1000000;
 inline constexpr std::size_t kMaxRegionText = 1000;  // alt and title, in characters
 
 enum RegionKind : std::int16_t {
@@ -24,17 +29,44 @@ struct VertexPoint {
   bool operator==(const VertexPoint&) const = default;
 };
 
+// A polygon's vertex entries. An entry never written reads as (0, 0) and
+// writing one makes room for it, as in the fixed slots of the .zon records;
+// two lists are equal when they differ only in such (0, 0) entries.
+class VertexList {
+ public:
+  const VertexPoint& operator[](std::size_t j) const { return j < points_.size() ? points_[j] : Zero(); }
+  VertexPoint& operator[](std::size_t j) {
+    if (j >= points_.size()) points_.resize(j + 1);
+    return points_[j];
+  }
+  // Entries 0..n-1 in one block (room made for those not held yet).
+  const VertexPoint* First(std::size_t n) {
+    if (points_.size() < n) points_.resize(n);
+    return points_.data();
+  }
+  std::size_t held() const { return points_.size(); }
+  // The entries held, in order.
+  std::vector<VertexPoint>::const_iterator begin() const { return points_.begin(); }
+  std::vector<VertexPoint>::const_iterator end() const { return points_.end(); }
+  const VertexPoint* data() const { return points_.data(); }
+  bool operator==(const VertexList& other) const;
+
+ private:
+  static const VertexPoint& Zero();
+  std::vector<VertexPoint> points_;
+};
+
 struct RegionRecord {
   std::string url;
   std::string target;
   std::int16_t kind = kKindEmpty;
-  std::int16_t top = -1;
-  std::int16_t left = -1;
-  std::int16_t height = -1;
-  std::int16_t width = -1;
+  std::int32_t top = -1;
+  std::int32_t left = -1;
+  std::int32_t height = -1;
+  std::int32_t width = -1;
   // Polygons: entries 0..last_vertex-1 are the outline, entry last_vertex the finishing point.
-  std::int16_t last_vertex = 0;
-  std::array<VertexPoint, kMaxVertexEntries> vertices{};
+  std::int32_t last_vertex = 0;
+  VertexList vertices;
   // Texts the .zon records have no room for (kept in the file's extension
   // trailer): alternative text and tool tip, UTF-8, at most kMaxRegionText
   // characters each, and the region's unknown trailer keys as the text of a JSON
@@ -49,8 +81,8 @@ struct RegionRecord {
 // of its side lines. Side indices only ever grow within a document, so they
 // are 32-bit.
 struct PolygonOutline {
-  std::array<VertexPoint, kMaxVertexEntries> vertices{};
-  std::int16_t last_vertex = 0;
+  VertexList vertices;
+  std::int32_t last_vertex = 0;
   std::int32_t first_line = 0;
   std::int32_t last_line = 0;
   bool operator==(const PolygonOutline&) const = default;
@@ -72,21 +104,25 @@ struct ImagemapProperties {
 };
 
 // The region table with its polygon outlines. Slot 0 is never used; slots
-// 1..region_count are live. The operations refuse what would break the
-// table (a 101st region, an index out of range) and report it by returning false.
+// 1..region_count are live. Slots 0..kMaxRegions exist; the table holds only
+// those ever used (a slot past them reads as cleared, and writing to it
+// makes room). The operations refuse what would break the table (a region
+// past kMaxRegions, an index out of range) and report it by returning false.
 class RegionStore {
  public:
   RegionStore() { Clear(); }
 
   int count() const { return region_count_; }
-  RegionRecord& region(int i) { return regions_[i]; }
-  const RegionRecord& region(int i) const { return regions_[i]; }
-  PolygonOutline& outline(int i) { return outlines_[i]; }
-  const PolygonOutline& outline(int i) const { return outlines_[i]; }
+  RegionRecord& region(int i) { return Slot(i).record; }
+  const RegionRecord& region(int i) const;
+  PolygonOutline& outline(int i) { return Slot(i).outline; }
+  const PolygonOutline& outline(int i) const;
   bool IsLive(int i) const { return i >= 1 && i <= region_count_; }
+  // Slots held: 1 + the highest index ever used since the last Clear.
+  int slots_held() const { return static_cast<int>(slots_.size()); }
 
   // Appends at index count()+1 (the back). False when the table is full or
-  // the record's last_vertex is out of 0..100.
+  // the record's last_vertex is out of 0..kMaxVertexEntries-1.
   bool Append(const RegionRecord& record, const PolygonOutline& outline = {});
   // Raises or lowers the count (used while a rectangle, circle or polygon is
   // being drawn into the next slot). Grow leaves the slot's geometry as it
@@ -98,14 +134,21 @@ class RegionStore {
   bool MoveToBack(int index);
   // Every slot back to its cleared state (kind, box -1; last_vertex 0).
   void Clear();
-  // Restoring an earlier state: any slot 0..100 (stale ones too) and the
-  // count. False for an index or count out of range.
+  // Restoring an earlier state: any slot 0..kMaxRegions (stale ones too)
+  // and the count. False for an index or count out of range.
   bool SetSlot(int index, const RegionRecord& record, const PolygonOutline& outline);
   bool SetCount(int count);
+  // Drops the slots from `held` on (they read as cleared again).
+  void TrimSlots(int held);
 
  private:
-  std::array<RegionRecord, kMaxRegions + 1> regions_;
-  std::array<PolygonOutline, kMaxRegions + 1> outlines_;
+  struct Entry {
+    RegionRecord record;
+    PolygonOutline outline;
+  };
+  Entry& Slot(int i);
+  // Slot 0 is always held.
+  std::vector<Entry> slots_;
   int region_count_ = 0;
 };
 

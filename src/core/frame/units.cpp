@@ -34,6 +34,13 @@ std::int16_t RoundToTwips16(double value) {
   return static_cast<std::int16_t>(v);
 }
 
+std::int32_t RoundToTwips32(double value) {
+  std::int64_t v = NearHalfEven(value);
+  if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(v);
+}
+
 std::int64_t TwipsToPixels(std::int64_t value, int /*axis*/, int twips_per_pixel) {
   return DivideHalfEven(value, twips_per_pixel);
 }

@@ -16,6 +16,8 @@ std::int64_t DivideHalfEven(std::int64_t value, std::int64_t divisor);
 // Rounds a pointer position (floating-point twips) to a 16-bit twips value,
 // halves to even; positions beyond the 16-bit range saturate.
 std::int16_t RoundToTwips16(double value);
+// The same for the document's 32-bit twips.
+std::int32_t RoundToTwips32(double value);
 
 // Pixels for read-outs and compiled output. The axis (0 = horizontal) does
 // not change the result: both directions use the same factor.

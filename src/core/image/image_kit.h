@@ -33,9 +33,10 @@ inline constexpr std::array<int, 17> kConvertibleFormats = {1, 3, 4, 6, 11, 14, 
 
 bool IsConvertibleFormat(int code);
 
-// The widest and highest picture the canvas holds: its size in twips is a
-// signed 16-bit number (32767 / 15 twips per pixel).
-inline constexpr int kMaxImageSide = 2184;
+// The widest and highest picture the editor takes, and its largest area (the
+// decoder's own area limit). A .zon file holds less (zon_fit.h).
+inline constexpr int kMaxImageSide = 16384;
+inline constexpr long long kMaxImagePixels = 64'000'000;
 
 // The time a decoder may take over one file before it is abandoned.
 inline constexpr int kImageTimeLimitSeconds = 10;
@@ -45,7 +46,7 @@ enum class ImageFailure {
   None,
   NotReadable,  // not a picture of a kind the kit reads
   Damaged,      // of such a kind, but its decoder failed on it
-  TooLarge,     // wider or higher than kMaxImageSide
+  TooLarge,     // wider or higher than kMaxImageSide, or larger than kMaxImagePixels
   TimedOut,     // decoding took longer than kImageTimeLimitSeconds
   Stopped,      // the user stopped the load
   NotWritten,   // the converted file could not be written

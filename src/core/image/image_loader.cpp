@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/document/zon_fit.h"
 #include "core/frame/paths.h"
 #include "core/frame/units.h"
 
 namespace zm {
 namespace {
-
-static_assert(kMaxImageSide == kMaxCanvasTwips / kTwipsPerPixel);
 
 std::string NameAfterLastSeparator(const std::string& path) { return FileNameOfPath(path); }
 std::string BeforeFirstDot(const std::string& text) { return TextBeforeFirstDot(text); }
@@ -30,9 +29,19 @@ class BusyScope {
   const std::function<void(bool)>& set_;
 };
 
-// The canvas size is held in 16-bit twips.
 bool FitsCanvas(int width, int height) {
-  return PixelsToTwips(width) <= kMaxCanvasTwips && PixelsToTwips(height) <= kMaxCanvasTwips;
+  return width <= kMaxImageSide && height <= kMaxImageSide && 1LL * width * height <= kMaxImagePixels;
+}
+
+bool FitsZon(int width, int height) { return width <= kZonMaxImageSide && height <= kZonMaxImageSide; }
+
+// The second line of a refusal for a picture of that size, with that limit.
+std::string TooLargeText(int width, int height, int side) {
+  std::string limit = "Zonemark reads images up to " + std::to_string(side) + " pixels wide and high";
+  if (side == kMaxImageSide && width <= side && height <= side && width > 0 && height > 0)
+    limit += ", and of up to " + std::to_string(kMaxImagePixels / 1'000'000) + " megapixels";
+  if (width <= 0 || height <= 0) return limit + ".";  // the decoder found it larger than its header said
+  return "The image is " + std::to_string(width) + " \xC3\x97 " + std::to_string(height) + " pixels; " + limit + ".";
 }
 
 }  // namespace
@@ -67,10 +76,7 @@ std::string ImageFailureReason(ImageFailure failure, int width, int height, cons
       return kind.empty() ? std::string("The file could not be decoded.")
                           : "The file holds " + kind + " data that could not be decoded.";
     case ImageFailure::TooLarge:
-      if (width <= 0 || height <= 0)  // the decoder found it larger than its header said
-        return "Zonemark reads images up to " + std::to_string(kMaxImageSide) + " pixels wide and high.";
-      return "The image is " + std::to_string(width) + " \xC3\x97 " + std::to_string(height) +
-             " pixels; Zonemark reads images up to " + std::to_string(kMaxImageSide) + " pixels wide and high.";
+      return TooLargeText(width, height, kMaxImageSide);
     case ImageFailure::TimedOut:
       return "Reading the image took longer than " + std::to_string(kImageTimeLimitSeconds) +
              " seconds, so Zonemark stopped it.";
@@ -119,8 +125,12 @@ void ImageLoader::LoadNewImageFrom(const std::string& folder, const std::string&
 void ImageLoader::LoadChosenImage(const std::string& path) {
   const std::string previous_path = doc_.image_path;
   doc_.image_path = path;
-  if (!LoadImageFile()) {
+  ask_large_ = true;
+  const bool loaded = LoadImageFile();
+  ask_large_ = false;
+  if (!loaded) {
     doc_.image_path = previous_path;
+    if (large_refused_) return;  // told already, and declined
     std::string text = reader_missing() ? std::string() : kNotValidImageText;
     if (!reason_.empty()) text += (text.empty() ? "" : "\n") + reason_;
     prompts_.Message({kNotValidImageTitle, text, MessageIcon::Exclamation, MessageButtons::Ok, 0});
@@ -155,13 +165,27 @@ bool ImageLoader::Fail(ImageFailure failure, int width, int height) {
   return false;
 }
 
+bool ImageLoader::AcceptLargePicture(int width, int height) {
+  // The questions are the user's to answer: no busy pointer over them.
+  if (hooks_.set_busy) hooks_.set_busy(false);
+  prompts_.Message({kNotValidImageTitle,
+                    std::string(kNotValidImageText) + "\n" + TooLargeText(width, height, kZonMaxImageSide),
+                    MessageIcon::Exclamation, MessageButtons::Ok, 0});
+  const bool yes = prompts_.Message({kLargePictureTitle, kLargePictureQuestion, MessageIcon::Question,
+                                     MessageButtons::YesNo, 0}) == MessageAnswer::Yes;
+  if (hooks_.set_busy) hooks_.set_busy(true);
+  return yes;
+}
+
 bool ImageLoader::LoadImageFile() {
   reason_.clear();
   failure_ = ImageFailure::None;
+  large_refused_ = false;
   const std::string path = doc_.image_path;
   if (path.empty()) return Fail(ImageFailure::NotReadable);
   int width = 0;
   int height = 0;
+  bool asked = false;  // the header's size already brought the question
   {
     BusyScope busy(hooks_.set_busy);
     if (auto f = RunStep([&] { kit_.StartQuery(path); }); f != ImageFailure::None) return Fail(f);
@@ -169,12 +193,28 @@ bool ImageLoader::LoadImageFile() {
     // the conversion offer too, so an image that cannot be shown is neither
     // converted nor written.
     if (!FitsCanvas(kit_.Width(), kit_.Height())) return Fail(ImageFailure::TooLarge, kit_.Width(), kit_.Height());
+    // Larger than a .zon holds: only a JSON project keeps it, so a new
+    // imagemap asks first; an opened project just shows its picture.
+    if (ask_large_ && !FitsZon(kit_.Width(), kit_.Height())) {
+      asked = true;
+      if (!AcceptLargePicture(kit_.Width(), kit_.Height())) {
+        large_refused_ = true;
+        return Fail(ImageFailure::None);
+      }
+    }
     if (auto f = RunStep([&] { kit_.StartLoad(); }); f != ImageFailure::None) return Fail(f);
     width = kit_.Width();
     height = kit_.Height();
   }
   if (width <= 0 || height <= 0) return Fail(ImageFailure::Damaged);
   if (!FitsCanvas(width, height)) return Fail(ImageFailure::TooLarge, width, height);
+  if (ask_large_ && !asked && !FitsZon(width, height)) {
+    // The header hid the size: ask now.
+    if (!AcceptLargePicture(width, height)) {
+      large_refused_ = true;
+      return Fail(ImageFailure::None);
+    }
+  }
 
   const int format = kit_.FormatCode();
   if (IsConvertibleFormat(format)) {

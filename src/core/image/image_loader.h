@@ -36,8 +36,9 @@ inline constexpr const char* kConvertQuestionText =
     "Do you want to convert the file now?";
 inline constexpr const char* kConvertQuestionTitle = "Convert Image Format";
 
-// Largest canvas side in twips (16-bit).
-inline constexpr int kMaxCanvasTwips = 32767;
+inline constexpr const char* kLargePictureTitle = "Zonemark";
+inline constexpr const char* kLargePictureQuestion =
+    "Edit this picture in a Zonemark JSON project? It can hold pictures up to 16,384 pixels.";
 
 // What the loader needs from the rest of the program.
 struct ImageLoadHooks {
@@ -97,6 +98,9 @@ class ImageLoader {
   ImageFailure RunStep(const std::function<void()>& start);
   bool Fail(ImageFailure failure, int width = 0, int height = 0);
   bool Convert();
+  // A picture a .zon cannot hold, chosen for a new imagemap: the refusal
+  // as it always was, then the offer of a JSON project. True on Yes.
+  bool AcceptLargePicture(int width, int height);
 
   Document& doc_;
   const Settings& settings_;
@@ -106,6 +110,8 @@ class ImageLoader {
   ImageLoadHooks hooks_;
   std::string reason_;
   ImageFailure failure_ = ImageFailure::None;
+  bool ask_large_ = false;    // LoadImageFile asks before taking a picture a .zon cannot hold
+  bool large_refused_ = false;  // the user answered No: the refusal is shown already
 };
 
 }  // namespace zm

@@ -13,9 +13,6 @@ namespace {
 // Pixel values beyond this give twips far outside every 32-bit field.
 constexpr double kMaxPixels = 1e9;
 
-bool Fits16(std::int64_t v) {
-  return v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max();
-}
 bool Fits32(std::int64_t v) {
   return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
 }
@@ -35,15 +32,15 @@ struct Converted {
 
 Converted Skip(std::string why) { return {std::nullopt, std::move(why)}; }
 
-// The box of a rectangle or circle, when every edge fits the 16-bit fields.
+// The box of a rectangle or circle, when every edge fits the 32-bit fields.
 bool SetBox(RegionRecord& r, std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height) {
-  if (!Fits16(left) || !Fits16(top) || !Fits16(width) || !Fits16(height) || !Fits16(left + width) ||
-      !Fits16(top + height))
+  if (!Fits32(left) || !Fits32(top) || !Fits32(width) || !Fits32(height) || !Fits32(left + width) ||
+      !Fits32(top + height))
     return false;
-  r.left = static_cast<std::int16_t>(left);
-  r.top = static_cast<std::int16_t>(top);
-  r.width = static_cast<std::int16_t>(width);
-  r.height = static_cast<std::int16_t>(height);
+  r.left = static_cast<std::int32_t>(left);
+  r.top = static_cast<std::int32_t>(top);
+  r.width = static_cast<std::int32_t>(width);
+  r.height = static_cast<std::int32_t>(height);
   return true;
 }
 
@@ -85,12 +82,13 @@ Converted Convert(const SourceArea& a, ImportNotes& notes) {
       }
       // The closing repeat of the first vertex is not an outline vertex.
       if (pts.size() > 1 && pts.back() == pts.front()) pts.pop_back();
-      if (pts.size() > static_cast<std::size_t>(kMaxVertexEntries - 1))
-        return Skip("a polygon of " + std::to_string(pts.size()) + " vertices (a region holds at most 100)");
+      if (pts.size() > static_cast<std::size_t>(kMaxCorners))
+        return Skip("a polygon of " + std::to_string(pts.size()) + " vertices (a region holds at most " +
+                    std::to_string(kMaxCorners) + ")");
       r.kind = kKindPolygon;
-      r.last_vertex = static_cast<std::int16_t>(pts.size());
-      std::copy(pts.begin(), pts.end(), r.vertices.begin());
+      r.last_vertex = static_cast<std::int32_t>(pts.size());
       r.vertices[pts.size()] = pts.back();
+      for (std::size_t j = 0; j < pts.size(); ++j) r.vertices[j] = pts[j];
       break;
     }
   }
@@ -115,10 +113,14 @@ std::optional<std::int64_t> PixelToTwips(double pixels) {
 }
 
 void AddAreasAsRegions(const SourceMap& map, RegionStore& store, ImportNotes& notes) {
+  std::int64_t corners = 0;
+  for (int i = 1; i <= store.count(); ++i)
+    if (store.region(i).kind == kKindPolygon) corners += store.region(i).last_vertex;
   for (const SourceArea& a : map.areas) {
     if (store.count() >= kMaxRegions) {
       AddNote(notes, {a.line, NoteKind::Skipped,
-                       std::string("a ") + ShapeName(a.shape) + ": only the first 100 regions are kept"});
+                       std::string("a ") + ShapeName(a.shape) + ": only the first " + std::to_string(kMaxRegions) +
+                           " regions are kept"});
       continue;
     }
     Converted c = Convert(a, notes);
@@ -126,9 +128,15 @@ void AddAreasAsRegions(const SourceMap& map, RegionStore& store, ImportNotes& no
       AddNote(notes, {a.line, NoteKind::Skipped, c.skipped});
       continue;
     }
+    if (c.record->kind == kKindPolygon && corners + c.record->last_vertex > kMaxDocumentCorners) {
+      AddNote(notes, {a.line, NoteKind::Skipped,
+                       "a polygon past the " + std::to_string(kMaxDocumentCorners) + " corners an imagemap holds"});
+      continue;
+    }
+    if (c.record->kind == kKindPolygon) corners += c.record->last_vertex;
     PolygonOutline o;
     o.last_vertex = c.record->last_vertex;
-    std::copy(c.record->vertices.begin(), c.record->vertices.end(), o.vertices.begin());
+    o.vertices = c.record->vertices;
     store.Append(*c.record, o);
     AddNote(notes, {a.line, NoteKind::Imported,
                      std::string(ShapeName(a.shape)) + " as region " + std::to_string(store.count())});

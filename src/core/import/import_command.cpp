@@ -17,8 +17,8 @@ std::optional<int> DeclaredPixels(const std::optional<std::string>& value) {
   return static_cast<int>(std::lround(*n));
 }
 
-bool Fits16(std::int64_t v) {
-  return v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max();
+bool Fits32(std::int64_t v) {
+  return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
 }
 
 }  // namespace
@@ -40,10 +40,10 @@ void ScaleRegions(RegionStore& store, double sx, double sy, ImportNotes& notes) 
     } else {
       std::int64_t left = x(r.left), top = y(r.top);
       std::int64_t right = x(std::int64_t{r.left} + r.width), bottom = y(std::int64_t{r.top} + r.height);
-      fits = Fits16(left) && Fits16(top) && Fits16(right) && Fits16(bottom) && Fits16(right - left) &&
-             Fits16(bottom - top);
-      r.left = static_cast<std::int16_t>(left), r.top = static_cast<std::int16_t>(top);
-      r.width = static_cast<std::int16_t>(right - left), r.height = static_cast<std::int16_t>(bottom - top);
+      fits = Fits32(left) && Fits32(top) && Fits32(right) && Fits32(bottom) && Fits32(right - left) &&
+             Fits32(bottom - top);
+      r.left = static_cast<std::int32_t>(left), r.top = static_cast<std::int32_t>(top);
+      r.width = static_cast<std::int32_t>(right - left), r.height = static_cast<std::int32_t>(bottom - top);
     }
     if (!fits) {
       AddNote(notes, {0, NoteKind::Skipped, "region " + std::to_string(i) + ": scaled beyond the largest image a project can hold"});

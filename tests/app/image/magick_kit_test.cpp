@@ -305,15 +305,18 @@ class MagickKitTest : public QObject {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<bool>("with_rows");
+    QTest::addColumn<QString>("limit");
+    const QString sides = QStringLiteral("Zonemark reads images up to 16384 pixels wide and high");
     // Decoded, it would take 2 GB; the decoder only describes it.
-    QTest::newRow("decompression bomb") << 16000 << 16000 << true;
-    QTest::newRow("wider than the library describes") << 50000 << 50000 << false;
-    QTest::newRow("one pixel too wide") << 2185 << 10 << true;
+    QTest::newRow("decompression bomb") << 16000 << 16000 << true << sides + QStringLiteral(", and of up to 64 megapixels.");
+    QTest::newRow("wider than the library describes") << 50000 << 50000 << false << sides + QStringLiteral(".");
+    QTest::newRow("one pixel too wide") << 16385 << 10 << true << sides + QStringLiteral(".");
   }
   void tooLargeIsRefusedFromItsHeader() {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(bool, with_rows);
+    QFETCH(QString, limit);
     QTemporaryDir dir;
     const QString bomb = dir.filePath("bomb.png");
     QVERIFY(WriteBytes(bomb, BlackPng(quint32(width), quint32(height), with_rows)));
@@ -329,9 +332,10 @@ class MagickKitTest : public QObject {
     QCOMPARE(QString::fromStdString(doc.image_path), QStringLiteral("/kept.gif"));
     QCOMPARE(QString::fromStdString(prompts.log().back().text),
              QStringLiteral("This file is not a valid image file or is not supported by Zonemark.\n"
-                            "The image is %1 \u00D7 %2 pixels; Zonemark reads images up to 2184 pixels wide and high.")
+                            "The image is %1 \u00D7 %2 pixels; %3")
                  .arg(width)
-                 .arg(height));
+                 .arg(height)
+                 .arg(limit));
     // Nothing was decoded, and nothing of it is held.
     QCOMPARE(kit.decodes_started(), 0);
     QVERIFY(!kit.DecoderRunning());
@@ -476,12 +480,17 @@ class MagickKitTest : public QObject {
     QCOMPARE(height, 30 * 15);
     QCOMPARE(QString::fromStdString(zm::app::SniffImageKind(Head(out)).coder), QStringLiteral("JPEG"));
 
-    // A file too wide for 16-bit twips keeps the previous picture and path.
+    // A file too wide for a .zon: the refusal, then the offer of a JSON
+    // project; No keeps the previous picture and path.
     const QImage shown = kit.picture();
     prompts.AnswerFile(Fixture("toowide.gif"));
+    prompts.AnswerMessage(zm::MessageAnswer::Ok);
+    prompts.AnswerMessage(zm::MessageAnswer::No);
     loader.LoadNewImage();
     QCOMPARE(QString::fromStdString(doc.image_path), QString::fromStdString(out));
-    QCOMPARE(QString::fromStdString(prompts.Trail().back()), QStringLiteral("message:Error opening image file."));
+    const std::vector<std::string> trail = prompts.Trail();
+    QCOMPARE(QString::fromStdString(trail[trail.size() - 2]), QStringLiteral("message:Error opening image file."));
+    QCOMPARE(QString::fromStdString(trail.back()), QStringLiteral("message:Zonemark"));
     QCOMPARE(kit.picture(), shown);
 
     // A file of no kind the kit reads names the kinds it does read.

@@ -135,7 +135,25 @@ TEST_F(CanvasTest, CircleStopsGrowingAtLargest16BitBox) {
   EXPECT_EQ(R(2).left + R(2).width / 2, 20000);
 }
 
-TEST_F(CanvasTest, HundredthRegionIsTheLast) {
+TEST_F(CanvasTest, TheHundredAndFirstRegionIsDrawnLikeAnyOther) {
+  for (int i = 0; i < 100; ++i) {
+    RegionRecord r;
+    r.kind = kKindRectangle;
+    r.left = r.top = 0;
+    r.width = r.height = 15;
+    r.url = "u";
+    ASSERT_TRUE(doc.store.Append(r));
+  }
+  model.SelectTool(kToolRectangle);
+  AnswerUrl("the-101st");
+  Drag({{300, 300}, {450, 450}, {600, 600}});
+  ASSERT_EQ(doc.store.count(), 101);
+  EXPECT_EQ(R(101).url, "the-101st");
+  EXPECT_TRUE(model.shpRectangle(101));
+  EXPECT_EQ(model.RegionAtPoint(500, 500), 101);
+}
+
+TEST_F(CanvasTest, TheLastRegionTheStoreHoldsIsTheLast) {
   for (int i = 0; i < kMaxRegions; ++i) {
     RegionRecord r;
     r.kind = kKindRectangle;
@@ -151,7 +169,7 @@ TEST_F(CanvasTest, HundredthRegionIsTheLast) {
   EXPECT_FALSE(model.shpRectangle(kMaxRegions));
   ASSERT_EQ(prompts.log().size(), 1u);  // once per gesture
   EXPECT_EQ(prompts.log()[0].title, "Zonemark");
-  EXPECT_EQ(prompts.log()[0].text, "This imagemap already holds 100 hotspot regions, the most it can hold.");
+  EXPECT_EQ(prompts.log()[0].text, "This imagemap already holds 10000 hotspot regions, the most it can hold.");
   model.CanvasPointerMoved(kButtonLeft, 0, 300, 300);
   EXPECT_EQ(prompts.log().size(), 2u);  // a new gesture tells again
   model.CanvasButtonReleased(kButtonLeft, 0, 300, 300);

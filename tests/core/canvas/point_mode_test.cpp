@@ -374,11 +374,11 @@ TEST_F(PointModeTest, DeleteRefusedAtThreeCorners) {
   EXPECT_EQ(prompts.log().size(), asked) << "refused without a question";
 }
 
-TEST_F(PointModeTest, InsertRefusedAtOneHundredCornersWithTheCapacityMessage) {
+TEST_F(PointModeTest, InsertRefusedAtTheMostCornersWithTheCapacityMessage) {
   model.LeavePointMode();
   std::vector<std::pair<double, double>> star;
-  for (int k = 0; k < 100; ++k) {
-    const double a = k * 2 * M_PI / 100, r = k % 2 ? 900 : 1800;
+  for (int k = 0; k < kMaxCorners; ++k) {
+    const double a = k * 2 * M_PI / kMaxCorners, r = k % 2 ? 900 : 1800;
     star.push_back({15 * std::round((3000 + r * std::cos(a)) / 15), 15 * std::round((2250 + r * std::sin(a)) / 15)});
   }
   model.SelectTool(kToolPolygon);
@@ -388,27 +388,20 @@ TEST_F(PointModeTest, InsertRefusedAtOneHundredCornersWithTheCapacityMessage) {
   model.SelectTool(kToolSelect);
   Click(3000, 2250);
   ASSERT_EQ(doc.current_region, 2);
-  ASSERT_EQ(R(2).last_vertex, 100);
+  ASSERT_EQ(R(2).last_vertex, kMaxCorners);
   ASSERT_TRUE(model.EnterPointMode());
   const std::size_t asked = prompts.log().size();
-  // A drag on the midpoint of side 0 (toward the middle, so the release
-  // stays inside): one message for the whole drag.
-  const VertexPoint a = R(2).vertices[0], b = R(2).vertices[1];
-  const double mx = (a.x + b.x) / 2.0, my = (a.y + b.y) / 2.0;
-  ASSERT_EQ(model.VertexHandleAt(mx, my), -1);
-  ASSERT_EQ(model.MidpointHandleAt(mx, my), 0);
-  Drag({{mx, my}, {mx - 150, my}, {mx - 300, my}});
-  ASSERT_TRUE(model.point_mode());
+  // So many corners lie too close for a midpoint handle of their own: the
+  // Insert key asks for one more.
+  const VertexPoint a = R(2).vertices[0];
+  Click(a.x, a.y);
+  ASSERT_NE(model.active_vertex(), -1);
+  EXPECT_TRUE(model.PointModeKeyPressed(PointKey::Insert, false));
   ASSERT_EQ(prompts.log().size(), asked + 1);
   EXPECT_EQ(prompts.log().back().text, kPolygonPointsFullText);
-  EXPECT_EQ(R(2).last_vertex, 100);
+  EXPECT_EQ(R(2).last_vertex, kMaxCorners);
   EXPECT_TRUE(commits.empty());
-  // The Insert key too.
-  Click(a.x, a.y);
-  EXPECT_TRUE(model.PointModeKeyPressed(PointKey::Insert, false));
-  EXPECT_EQ(prompts.log().size(), asked + 2);
-  EXPECT_EQ(R(2).last_vertex, 100);
-  EXPECT_EQ(doc.store.outline(2).last_line - doc.store.outline(2).first_line + 1, 100);
+  EXPECT_EQ(doc.store.outline(2).last_line - doc.store.outline(2).first_line + 1, kMaxCorners);
 }
 
 TEST_F(PointModeTest, GrabsTheHandleWhereTheButtonWentDown) {

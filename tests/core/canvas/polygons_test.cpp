@@ -82,19 +82,32 @@ TEST_F(CanvasTest, CancelledPolygonReturnsItsSideIndices) {
   EXPECT_EQ(doc.store.outline(2).first_line, 4);
 }
 
-TEST_F(CanvasTest, HundredthVertexIsTheLastAndRightButtonFinishes) {
+TEST_F(CanvasTest, TheHundredAndFirstCornerIsPlacedLikeAnyOther) {
   model.SelectTool(kToolPolygon);
   for (int i = 0; i < 100; ++i) Click(100 + i * 50, (i % 2) ? 200 : 3000);
+  Click(5900, 4000);
   EXPECT_TRUE(prompts.log().empty());
-  Click(5900, 4000);  // the 101st corner is refused
+  AnswerUrl("many");
+  Click(10, 10, kButtonRight);
+  EXPECT_EQ(R(1).last_vertex, 101);
+  EXPECT_EQ(R(1).vertices[100], (VertexPoint{5900, 4000}));
+  EXPECT_EQ(R(1).vertices[101], (VertexPoint{10, 10}));
+  EXPECT_EQ(doc.line_count, 101);
+}
+
+TEST_F(CanvasTest, TheLastCornerAPolygonHoldsIsTheLastAndRightButtonFinishes) {
+  model.SelectTool(kToolPolygon);
+  for (int i = 0; i < kMaxCorners; ++i) Click(100 + (i % 100) * 50, 200 + (i / 100) * 30);
+  EXPECT_TRUE(prompts.log().empty());
+  Click(5900, 4000);  // one corner more is refused
   ASSERT_EQ(prompts.log().size(), 1u);
   EXPECT_EQ(prompts.log()[0].title, "Zonemark");
   EXPECT_EQ(prompts.log()[0].text, kPolygonFullText);
   AnswerUrl("many");
   Click(10, 10, kButtonRight);
-  EXPECT_EQ(R(1).last_vertex, 100);
-  EXPECT_EQ(R(1).vertices[100], (VertexPoint{10, 10}));
-  EXPECT_EQ(doc.line_count, 100);
+  EXPECT_EQ(R(1).last_vertex, kMaxCorners);
+  EXPECT_EQ(R(1).vertices[kMaxCorners], (VertexPoint{10, 10}));
+  EXPECT_EQ(doc.line_count, kMaxCorners);
 }
 
 TEST_F(CanvasTest, PolygonDragMovesSidesAndRebuildsHitAtRelease) {

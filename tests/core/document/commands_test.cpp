@@ -6,6 +6,8 @@
 #include <map>
 
 #include "core/compile/compile_dialogs.h"
+#include "core/document/json_project.h"
+#include "core/frame/paths.h"
 #include "core/frame/temp_folder.h"
 #include "core/frame/recent_files.h"
 #include "support/scripted_prompts.h"
@@ -734,13 +736,13 @@ TEST_F(DiskCommandsTest, OpenAndCommandLineReadAJsonProjectAsItIs) {
 TEST_F(DiskCommandsTest, ABrokenJsonProjectIsReportedWithThePathAtFault) {
   std::string broken = text_;
   const std::string top = "\"top\": 300";
-  broken.replace(broken.find(top), top.size(), "\"top\": 40000");
+  broken.replace(broken.find(top), top.size(), "\"top\": 3000000000");
   test::TempFolder::Write(project_, broken);
   commands_.OpenProjectFile(project_);
   ASSERT_EQ(prompts_.Trail(), (Trail{"message:Opening Zonemark file."}));
   EXPECT_EQ(prompts_.log()[0].message.text,
             "This is not a valid Zonemark file.\n\n"
-            "regions[0].top: expected a whole number from -32768 to 32767 (region 1)");
+            "regions[0].top: expected a whole number from -2147483648 to 2147483647 (region 1)");
   EXPECT_FALSE(doc_.image_loaded);
 }
 
@@ -752,6 +754,36 @@ TEST_F(DiskCommandsTest, SaveWritesJsonForAJsonName) {
   prompts_.AnswerFile(dir_.File("copy.zon"));
   ASSERT_TRUE(commands_.SaveCommand());
   EXPECT_EQ(test::TempFolder::Read(dir_.File("copy.zon")).substr(0, 6), std::string("\x04\x00" "1.22", 6));
+}
+
+TEST_F(DiskCommandsTest, SavingPastTheZonsLimitsWritesNothingAndOffersJson) {
+  commands_.OpenProjectFile(project_);
+  RegionRecord corners = doc_.store.region(1);
+  corners.kind = kKindPolygon;
+  corners.last_vertex = 332;
+  for (int j = 0; j <= 332; ++j) corners.vertices[j] = {j * 15, (j % 2) * 150};
+  ASSERT_TRUE(doc_.store.Append(corners));
+  prompts_.AnswerFile(dir_.File("big.zon"));
+  prompts_.AnswerMessage(MessageAnswer::Yes);
+  prompts_.AnswerFile(dir_.File("big.zon.json"), 2);
+  ASSERT_TRUE(commands_.SaveCommand());
+  EXPECT_EQ(prompts_.Trail(), (Trail{"save:Save Zonemark File", "message:Save Zonemark File", "save:Save Zonemark File"}));
+  EXPECT_EQ(prompts_.log()[1].text,
+            "Region 3 has 332 corners; a .zon file holds polygons of up to 100 corners.\n\n"
+            "Nothing was written. Save the imagemap as a Zonemark JSON project instead?");
+  EXPECT_EQ(prompts_.log()[1].message.buttons, MessageButtons::YesNo);
+  // Both dialogs propose the JSON project type.
+  EXPECT_EQ(prompts_.log()[0].file.filter_index, 2);
+  EXPECT_EQ(prompts_.log()[2].file.filter_index, 2);
+  EXPECT_FALSE(FileExists(dir_.File("big.zon")));
+  JsonProjectRead back = ReadJsonProject(test::TempFolder::Read(dir_.File("big.zon.json")));
+  ASSERT_TRUE(back.ok) << back.error;
+  EXPECT_EQ(back.document.store.region(3).last_vertex, 332);
+  // No keeps nothing and stops the command that asked.
+  prompts_.AnswerFile(dir_.File("big.zon"));
+  prompts_.AnswerMessage(MessageAnswer::No);
+  EXPECT_FALSE(commands_.SaveCommand());
+  EXPECT_FALSE(FileExists(dir_.File("big.zon")));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "core/document/project_file.h"
+#include "core/document/zon_fit.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -151,7 +152,7 @@ Document FullDocument() {
   doc.image_path = "map.gif";
   doc.props.default_URL = "http://example.org/caf\xC3\xA9";
   doc.props.map_name = "\xE2\x82\xAC map";
-  for (int i = 1; i <= kMaxRegions; ++i) {
+  for (int i = 1; i <= kZonMaxRegions; ++i) {
     RegionRecord r = Rect("r" + std::to_string(i) + ".html", -i, -32768 + i, 32767 - i, i);
     r.target = i % 2 ? "_blank" : "";
     r.kind = static_cast<std::int16_t>(2 + i % 3);
@@ -180,8 +181,8 @@ TEST(ProjectRead, FullDocumentRoundTrip) {
   EXPECT_EQ(back.image_path, t.File("map.gif"));
   EXPECT_EQ(back.props.default_URL, doc.props.default_URL);
   EXPECT_EQ(back.props.map_name, doc.props.map_name);
-  ASSERT_EQ(back.store.count(), kMaxRegions);
-  for (int i = 1; i <= kMaxRegions; ++i) {
+  ASSERT_EQ(back.store.count(), kZonMaxRegions);
+  for (int i = 1; i <= kZonMaxRegions; ++i) {
     const RegionRecord& want = doc.store.region(i);
     const RegionRecord& got = back.store.region(i);
     EXPECT_EQ(got.url, want.url);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/document/region_store.h"
+#include "core/document/zon_fit.h"
 #include "core/frame/text_encoding.h"
 
 namespace zm::test {
@@ -94,7 +95,7 @@ class RandomDocuments {
     bool polygon = r.kind == kKindPolygon;
     if (!polygon || Chance(30)) r.top = I16(), r.left = I16(), r.height = I16(), r.width = I16();
     if (polygon || Chance(30) || (r.kind != kKindRectangle && r.kind != kKindCircle)) {
-      r.last_vertex = static_cast<std::int16_t>(Chance(5) ? kMaxVertexEntries - 1 : Int(0, 8));
+      r.last_vertex = static_cast<std::int16_t>(Chance(5) ? kZonMaxVertexEntries - 1 : Int(0, 8));
       for (int j = 0; j <= r.last_vertex; ++j) r.vertices[j] = {I32(), I32()};
     }
     return r;
@@ -105,7 +106,7 @@ class RandomDocuments {
     doc.image_path = "img" + std::to_string(Int(0, 99)) + (Chance(50) ? ".gif" : ".jpg");
     doc.props.map_name = RecordText();
     doc.props.default_URL = RecordText();
-    int n = Chance(3) ? kMaxRegions : Int(0, o.max_regions);
+    int n = Chance(3) ? kZonMaxRegions : Int(0, o.max_regions);
     for (int i = 0; i < n; ++i) {
       RegionRecord r = Region(o);
       PolygonOutline out;

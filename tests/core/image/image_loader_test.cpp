@@ -111,9 +111,11 @@ class ImageLoaderTest : public ::testing::Test {
     kit.files["/pics/photo.bmp"] = {kFormatBmp, 300, 200};
     kit.files["/pics/photo.png"] = {kFormatPng, 30, 20};
     kit.files["/pics/broken.gif"] = {kFormatGif, 10, 10, false};
-    kit.files["/pics/wide.gif"] = {kFormatGif, 2185, 10};
+    kit.files["/pics/wide.gif"] = {kFormatGif, 16385, 10};
     kit.files["/pics/widest.gif"] = {kFormatGif, 2184, 2184};
     kit.files["/pics/huge.bmp"] = {kFormatBmp, 10, 5000};
+    kit.files["/pics/photo4000.png"] = {kFormatPng, 4000, 2250};
+    kit.files["/pics/area.png"] = {kFormatPng, 9000, 8000};
   }
 
   ImageLoader Loader() {
@@ -315,11 +317,11 @@ TEST_F(ImageLoaderTest, FailuresReportAndKeepThePreviousDocument) {
       {"decoder error", [&] { prompts.AnswerFile("/pics/broken.gif"); },
        "The file holds GIF data that could not be decoded."},
       {"too wide", [&] { prompts.AnswerFile("/pics/wide.gif"); },
-       "The image is 2185 \xC3\x97 10 pixels; Zonemark reads images up to 2184 pixels wide and high."},
+       "The image is 16385 \xC3\x97 10 pixels; Zonemark reads images up to 16384 pixels wide and high."},
       {"decoded larger than its header said", [&] { prompts.AnswerFile("/pics/understated.gif"); },
-       "The image is 3000 \xC3\x97 2000 pixels; Zonemark reads images up to 2184 pixels wide and high."},
+       "The image is 30000 \xC3\x97 2000 pixels; Zonemark reads images up to 16384 pixels wide and high."},
       {"decoder refuses a size its header hid", [&] { prompts.AnswerFile("/pics/hidden.gif"); },
-       "Zonemark reads images up to 2184 pixels wide and high."},
+       "Zonemark reads images up to 16384 pixels wide and high."},
       {"save dialog cancelled",
        [&] {
          prompts.AnswerFile("/pics/photo.bmp");
@@ -336,7 +338,7 @@ TEST_F(ImageLoaderTest, FailuresReportAndKeepThePreviousDocument) {
        },
        "The converted image could not be written."},
   };
-  kit.files["/pics/understated.gif"] = {kFormatGif, 30, 20, true, 3000, 2000};
+  kit.files["/pics/understated.gif"] = {kFormatGif, 30, 20, true, 30000, 2000};
   kit.files["/pics/hidden.gif"] = {kFormatGif, 30, 20, false, 0, 0, ImageFailure::TooLarge};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -382,11 +384,11 @@ TEST_F(ImageLoaderTest, AMissingReaderIsSaidPlainly) {
 }
 
 TEST_F(ImageLoaderTest, TooLargeIsRefusedFromTheHeaderWithoutDecoding) {
-  kit.files["/pics/bomb.png"] = {kFormatPng, 16000, 3900};
+  kit.files["/pics/bomb.png"] = {kFormatPng, 17000, 3900};
   prompts.AnswerFile("/pics/bomb.png");
   Loader().LoadNewImage();
   ExpectFailureKeptEverything(
-      "The image is 16000 \xC3\x97 3900 pixels; Zonemark reads images up to 2184 pixels wide and high.");
+      "The image is 17000 \xC3\x97 3900 pixels; Zonemark reads images up to 16384 pixels wide and high.");
   EXPECT_FALSE(kit.Decoded());
   EXPECT_EQ(kit.calls, (std::vector<std::string>{"query /pics/bomb.png", "cancel"}));
 }
@@ -435,18 +437,56 @@ INSTANTIATE_TEST_SUITE_P(
                  "Reading the image took longer than 10 seconds, so Zonemark stopped it."}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ImageLoaderTest, SizeLimitIsSixteenBitTwipsAndComesBeforeTheConversionOffer) {
+TEST_F(ImageLoaderTest, TheZonPictureLimitAsksBeforeTheConversionOffer) {
   prompts.AnswerFile("/pics/widest.gif");
   Loader().LoadNewImage();
   EXPECT_EQ(doc.image_path, "/pics/widest.gif");
   EXPECT_NE(std::find(events.begin(), events.end(), "size 32760x32760"), events.end());
+  EXPECT_EQ(prompts.Trail(), (std::vector<std::string>{"open:Load new image"})) << "no question";
+  const std::size_t before = prompts.log().size();
 
-  // Too tall a bitmap is refused without asking to convert it.
+  // Too tall a bitmap for a .zon: the refusal as ever, then the offer of a
+  // JSON project; No keeps everything, and nothing asks to convert it.
   prompts.AnswerFile("/pics/huge.bmp");
+  prompts.AnswerMessage(MessageAnswer::Ok);
+  prompts.AnswerMessage(MessageAnswer::No);
   Loader().LoadNewImage();
   EXPECT_EQ(doc.image_path, "/pics/widest.gif");
-  EXPECT_EQ(prompts.Trail().back(), "message:Error opening image file.");
-  for (const auto& a : prompts.log()) EXPECT_NE(a.title, "Convert Image Format");
+  const std::vector<std::string> trail = prompts.Trail();
+  EXPECT_EQ(std::vector<std::string>(trail.begin() + std::ptrdiff_t(before), trail.end()),
+            (std::vector<std::string>{"open:Load new image", "message:Error opening image file.", "message:Zonemark"}));
+  EXPECT_EQ(prompts.log()[before + 1].text,
+            "This file is not a valid image file or is not supported by Zonemark.\n"
+            "The image is 10 \xC3\x97 5000 pixels; Zonemark reads images up to 2184 pixels wide and high.");
+  EXPECT_EQ(prompts.log()[before + 2].text,
+            "Edit this picture in a Zonemark JSON project? It can hold pictures up to 16,384 pixels.");
+  EXPECT_EQ(prompts.log()[before + 2].message.buttons, MessageButtons::YesNo);
+  EXPECT_EQ(kit.calls.back(), "cancel");
+}
+
+TEST_F(ImageLoaderTest, APictureLargerThanAZonHoldsLoadsOnYes) {
+  prompts.AnswerFile("/pics/photo4000.png");
+  prompts.AnswerMessage(MessageAnswer::Ok);
+  prompts.AnswerMessage(MessageAnswer::Yes);
+  Loader().LoadNewImage();
+  EXPECT_EQ(doc.image_path, "/pics/photo4000.png");
+  EXPECT_TRUE(doc.image_loaded);
+  EXPECT_NE(std::find(events.begin(), events.end(), "size 60000x33750"), events.end());
+  EXPECT_TRUE(prompts.Exhausted());
+}
+
+TEST_F(ImageLoaderTest, AnOpenedProjectShowsALargePictureWithoutAQuestion) {
+  doc.image_path = "/pics/photo4000.png";
+  EXPECT_TRUE(Loader().LoadImageFile());
+  EXPECT_TRUE(prompts.log().empty());
+}
+
+TEST_F(ImageLoaderTest, AreaPastTheDecodersLimitIsRefusedByName) {
+  prompts.AnswerFile("/pics/area.png");
+  Loader().LoadNewImage();
+  ExpectFailureKeptEverything(
+      "The image is 9000 \xC3\x97 8000 pixels; Zonemark reads images up to 16384 pixels wide and high, and of up "
+      "to 64 megapixels.");
 }
 
 TEST_F(ImageLoaderTest, LoadImageFileReportsNothingItself) {

@@ -230,7 +230,7 @@ TEST(ScaleRegions, DropsARegionThatWouldLeaveTheBoxRange) {
   RegionStore store;
   RegionRecord big;
   big.kind = kKindRectangle;
-  big.left = 20000, big.top = 0, big.width = 100, big.height = 100;
+  big.left = 1500000000, big.top = 0, big.width = 100, big.height = 100;
   RegionRecord small = big;
   small.left = 10;
   store.Append(big);

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
              "<area shape=poly coords=1,2,3,4 href=d>\n"
              "<area shape=rect coords=1,2,3,4,5 target=_blank>\n"
              "<area shape=rect coords=1,zz,3,4 href=e>\n"
-             "<area shape=rect coords=0,0,3000,1 href=f>\n"
+             "<area shape=rect coords=0,0,200000000,1 href=f>\n"
              "<area shape=default href=home><area shape=default href=other><area shape=default>\n",
              {"rect a 15,30 30x30", "rect  15,30 30x30", "rect e 15,0 30x60"},
              {"line 1: skipped: an area outside every map",
@@ -110,22 +110,25 @@ INSTANTIATE_TEST_SUITE_P(
               "line 4: changed: the link \"<b>\" became \"%3Cb%3E\", as a browser follows it",
               "line 5: changed: the link \"home page.htm\" became \"home%20page.htm\", as a browser follows it"},
              "home%20page.htm"},
-        Case{"HtmlPastAHundredRegions", ImportFormat::Html, kHundredAreas,
+        Case{"HtmlPastAHundredRegionsKeepsEveryArea", ImportFormat::Html, kHundredAreas,
              [] {
                std::vector<std::string> v;
-               for (int i = 0; i < 100; ++i) v.push_back("rect a" + std::to_string(i) + " 0,0 15x15");
+               for (int i = 0; i < 102; ++i) v.push_back("rect a" + std::to_string(i) + " 0,0 15x15");
                return v;
              }(),
-             {"line 102: skipped: a rectangle: only the first 100 regions are kept",
-              "line 103: skipped: a rectangle: only the first 100 regions are kept"}},
-        Case{"HtmlPolygonOfMoreThanAHundredVertices", ImportFormat::Html,
+             {}},
+        Case{"HtmlPolygonOfMoreThanAHundredVerticesIsKept", ImportFormat::Html,
              "<map name=m><area shape=poly href=p coords=\"" + [] {
                std::string s;
                for (int i = 0; i < 101; ++i) s += std::to_string(i) + "," + std::to_string(i % 2) + ",";
                return s;
              }() + "\">",
-             {},
-             {"line 1: skipped: a polygon of 101 vertices (a region holds at most 100)"}},
+             {[] {
+               std::string s = "poly p";
+               for (int i = 0; i < 101; ++i) s += " " + std::to_string(i * 15) + "," + std::to_string(i % 2 * 15);
+               return s + " | 1500,0";
+             }()},
+             {}},
         Case{"NcsaLines", ImportFormat::Ncsa,
              "#$-- credit --\n"
              "\n"

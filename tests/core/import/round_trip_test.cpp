@@ -5,6 +5,7 @@
 #include <functional>
 #include <random>
 
+#include "core/document/zon_fit.h"
 #include "core/compile/client_writer.h"
 #include "core/compile/html5_writer.h"
 #include "core/compile/map_writer.h"
@@ -48,7 +49,7 @@ class PixelDocuments {
     static const char* kAlign[] = {"", "left", "right", "top", "absmiddle"};
     d.props.img_alignment = kAlign[Int(0, 4)];
     if (html5) d.props.img_horz_space = d.props.img_vert_space = d.props.img_border_width = d.props.img_alignment = "";
-    int n = Chance(3) ? kMaxRegions : Int(0, 15);
+    int n = Chance(3) ? kZonMaxRegions : Int(0, 15);
     for (int i = 0; i < n; ++i) {
       RegionRecord r = Region();
       if (html5) {
@@ -92,7 +93,7 @@ class PixelDocuments {
       r.width = r.height = T(2 * rad);
     } else if (kind < 20) {
       r.kind = kKindPolygon;
-      int n = Chance(5) ? kMaxVertexEntries - 1 : Int(3, 12);
+      int n = Chance(5) ? kZonMaxVertexEntries - 1 : Int(3, 12);
       for (int j = 0; j < n; ++j) r.vertices[j] = {15 * Int(lo_, 700), 15 * Int(lo_, 700)};
       if (r.vertices[n - 1] == r.vertices[0]) r.vertices[n - 1].x += 15;
       r.vertices[n] = {15 * Int(0, 700), 15 * Int(0, 700)};  // the finishing point is never compiled

@@ -1,0 +1,30 @@
+// A table indexed by region number that holds only the slots ever written:
+// a slot past them reads as a default value, and writing one makes room
+// for it. The canvas keeps one entry per region this way, whatever the
+// table's limit.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+namespace zm {
+
+template <class T>
+class SlotTable {
+ public:
+  const T& operator[](std::size_t i) const { return i < slots_.size() ? slots_[i] : Default(); }
+  T& operator[](std::size_t i) {
+    if (i >= slots_.size()) slots_.resize(i + 1);
+    return slots_[i];
+  }
+  std::size_t size() const { return slots_.size(); }
+  void clear() { slots_.clear(); }
+
+ private:
+  static const T& Default() {
+    static const T value{};
+    return value;
+  }
+  std::vector<T> slots_;
+};
+
+}  // namespace zm

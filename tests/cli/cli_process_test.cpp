@@ -471,7 +471,7 @@ TEST_F(CliProcess, LintFailsWhereTheCompileWould) {
     args.insert(args.end(), {"--image-size", "640x480", path});
     test::ProcessResult r = Run(args);
     EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
-    if (!c.line.empty()) EXPECT_NE(r.out.find(path + ": " + c.line + "\n"), std::string::npos) << r.out;
+    if (!c.line.empty()) EXPECT_NE(r.out.find(path + ": " + c.line + " (help: check-"), std::string::npos) << r.out;
     std::size_t errors = 0;
     for (std::size_t at = r.out.find(": error "); at != std::string::npos; at = r.out.find(": error ", at + 1)) ++errors;
     EXPECT_EQ(errors, c.line.empty() ? 0u : 1u) << r.out;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
+#include "bmp_file.h"
 #include "run_process.h"
 
 namespace zm {
@@ -18,23 +18,10 @@ const std::string kExe = ZONEMARK_COMPILE_EXE;
 
 // 120x80 white, with #203040 boxes [10,40)x[10,30) and [60,100)x[40,70).
 void WritePicture(const std::string& path) {
-  const int w = 120, h = 80, row = (w * 3 + 3) / 4 * 4;
-  std::string bytes(54 + std::size_t(row) * h, '\0');
-  auto put = [&](std::size_t at, std::uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) bytes[at + std::size_t(i)] = char((v >> (8 * i)) & 0xff);
-  };
-  bytes[0] = 'B', bytes[1] = 'M';
-  put(2, std::uint32_t(bytes.size()), 4), put(10, 54, 4), put(14, 40, 4), put(18, w, 4), put(22, h, 4);
-  put(26, 1, 2), put(28, 24, 2), put(34, std::uint32_t(row * h), 4);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const bool ink = (x >= 10 && x < 40 && y >= 10 && y < 30) || (x >= 60 && x < 100 && y >= 40 && y < 70);
-      // Rows go bottom up, blue green red.
-      const std::size_t at = 54 + std::size_t(h - 1 - y) * row + std::size_t(x) * 3;
-      put(at, ink ? 0x203040u : 0xffffffu, 3);
-    }
-  }
-  std::ofstream(path, std::ios::binary) << bytes;
+  test::WriteBmp(path, 120, 80, [](int x, int y) {
+    const bool ink = (x >= 10 && x < 40 && y >= 10 && y < 30) || (x >= 60 && x < 100 && y >= 40 && y < 70);
+    return ink ? 0x203040u : 0xffffffu;
+  });
 }
 
 struct TraceCase {

@@ -14,7 +14,7 @@ struct StringOption {
   std::optional<std::string> CliOptions::*field;
 };
 
-constexpr std::array<StringOption, 13> kStringOptions = {{
+constexpr std::array<StringOption, 17> kStringOptions = {{
     {"--output", &CliOptions::output},
     {"--map-name", &CliOptions::map_name},
     {"--default-url", &CliOptions::default_url},
@@ -28,6 +28,10 @@ constexpr std::array<StringOption, 13> kStringOptions = {{
     {"--map", &CliOptions::map},
     {"--image", &CliOptions::image},
     {"--image-size", &CliOptions::image_size},
+    {"--trace", &CliOptions::trace},
+    {"--trace-all", &CliOptions::trace_all},
+    {"--min-size", &CliOptions::min_size},
+    {"--tolerance", &CliOptions::tolerance},
 }};
 
 struct FlagOption {
@@ -63,6 +67,37 @@ ParseResult Fail(std::string error) { return ParseResult{std::nullopt, std::move
 
 }  // namespace
 
+std::optional<long long> ParseWhole(const std::string& text, long long low, long long high) {
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  long long v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  if (v < low || v > high) return std::nullopt;
+  return v;
+}
+
+std::optional<std::pair<int, int>> ParseTracePoint(const std::string& text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  auto x = ParseWhole(text.substr(0, comma), 0, 1 << 30), y = ParseWhole(text.substr(comma + 1), 0, 1 << 30);
+  if (!x || !y) return std::nullopt;
+  return std::pair<int, int>(int(*x), int(*y));
+}
+
+std::optional<std::array<int, 3>> ParseTraceColour(const std::string& text) {
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  std::array<int, 3> rgb{};
+  for (int i = 0; i < 6; ++i) {
+    const char c = text[std::size_t(i) + 1];
+    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (d < 0) return std::nullopt;
+    rgb[std::size_t(i / 2)] = rgb[std::size_t(i / 2)] * 16 + d;
+  }
+  return rgb;
+}
+
 const std::vector<FormatName>& OutputFormats() {
   static const std::vector<FormatName> kFormats = {
       {"client", OutputFormat::Client}, {"ncsa", OutputFormat::Ncsa}, {"cern", OutputFormat::Cern},
@@ -80,7 +115,9 @@ std::string UsageLine() {
          "                        [--vspace N] [--align WORD] [--image-size WxH]\n"
          "                        [--from auto|html|ncsa|cern [--map NAME] [--image NAME]]\n"
          "                        PROJECT | FILE\n"
-         "       zonemark-compile --lint [--strict] [options] PROJECT\n";
+         "       zonemark-compile --lint [--strict] [options] PROJECT\n"
+         "       zonemark-compile --trace X,Y | --trace-all #RRGGBB [--min-size N]\n"
+         "                        [--tolerance N] [options] PICTURE\n";
 }
 
 std::string HelpText() {
@@ -127,6 +164,15 @@ std::string HelpText() {
          "                        {code}: {message} (help: check-{code})', the last part\n"
          "                        naming the finding's page in the editor's help\n"
          "  --strict              with --lint, warnings fail the check as errors do\n"
+         "  --trace X,Y           trace PICTURE instead: the area of pixels like the one\n"
+         "                        at X,Y, holes filled, becomes a polygon region with an\n"
+         "                        empty URL of a new project (json unless --format says\n"
+         "                        otherwise); one line per shape on standard error\n"
+         "  --trace-all #RRGGBB   the same for every area of that colour\n"
+         "  --min-size N          with --trace-all, areas under N pixels are left out\n"
+         "                        (default: 16)\n"
+         "  --tolerance N         largest channel difference a like pixel may have, 0 to\n"
+         "                        255 (default: 32)\n"
          "  --help                show this help and exit\n"
          "  --version             show the version and exit\n"
          "\n"
@@ -135,7 +181,8 @@ std::string HelpText() {
          "Windows-1252 text with the editor's line ends; html5, html5-responsive, svg\n"
          "and json are UTF-8.\n"
          "Exit status: 0 success; 1 the project cannot be read or the output cannot be\n"
-         "written; 2 bad arguments; 3 --lint found errors (or warnings, with --strict).\n";
+         "written, or nothing was traced; 2 bad arguments; 3 --lint found errors (or\n"
+         "warnings, with --strict).\n";
 }
 
 ParseResult ParseArguments(const std::vector<std::string>& args) {
@@ -189,6 +236,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
       std::optional<OutputFormat> f = FormatNamed(value);
       if (!f) return Fail("unknown format '" + value + "' (use " + FormatList(", ", " or ") + ")");
       o.format = *f;
+      o.format_given = true;
       continue;
     }
     if (name == "--from") {
@@ -219,6 +267,22 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     return Fail("format 'zon' writes a binary file: name it with -o FILE");
   if (o.strict && !o.lint) return Fail("option '--strict' goes with '--lint'");
   if (o.lint && o.output) return Fail("'--lint' prints its findings on standard output; it takes no '-o'");
+  if (o.trace || o.trace_all) {
+    if (o.trace && o.trace_all) return Fail("'--trace' and '--trace-all' cannot go together");
+    if (o.from || o.lint) return Fail("'--trace' and '--trace-all' take a picture, not an imagemap to import or check");
+    if (o.trace && !ParseTracePoint(*o.trace))
+      return Fail("'--trace' takes a pixel as X,Y (whole numbers from 0), not '" + *o.trace + "'");
+    if (o.trace_all && !ParseTraceColour(*o.trace_all))
+      return Fail("'--trace-all' takes a colour as #rrggbb, not '" + *o.trace_all + "'");
+    if (o.min_size && !o.trace_all) return Fail("option '--min-size' goes with '--trace-all'");
+    if (o.min_size && !ParseWhole(*o.min_size, 0, kMaxTraceMinSize))
+      return Fail("'--min-size' takes a number of pixels, not '" + *o.min_size + "'");
+    if (o.tolerance && !ParseWhole(*o.tolerance, 0, 255))
+      return Fail("'--tolerance' takes a number from 0 to 255, not '" + *o.tolerance + "'");
+    if (!o.format_given) o.format = OutputFormat::Json;
+  } else if (o.min_size || o.tolerance) {
+    return Fail("options '--min-size' and '--tolerance' belong to a trace (--trace, --trace-all)");
+  }
   if (o.image_size && !ParsePixelSize(*o.image_size))
     return Fail("'--image-size' takes a width and a height in pixels, e.g. 640x480, not '" + *o.image_size + "'");
   return ParseResult{std::move(o), {}};

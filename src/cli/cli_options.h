@@ -1,8 +1,10 @@
 // Arguments of zonemark-compile: every long option takes its value as the
 // next argument or after '=', so a value may begin with '-'.
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/import/importer.h"
@@ -43,6 +45,13 @@ struct CliOptions {
   // --image-size WxH: the image's size for the HTML5 output and the checker
   // when the image beside the project cannot be read.
   std::optional<std::string> image_size;
+  // --trace X,Y or --trace-all #rrggbb: the input is a picture to trace
+  // into a new project; --min-size and --tolerance tune the trace.
+  std::optional<std::string> trace;
+  std::optional<std::string> trace_all;
+  std::optional<std::string> min_size;
+  std::optional<std::string> tolerance;
+  bool format_given = false;
   std::string project;  // the project, or the file to import
   bool help = false;
   bool version = false;
@@ -57,6 +66,13 @@ struct ParseResult {
 
 // args excludes the program name.
 ParseResult ParseArguments(const std::vector<std::string>& args);
+
+// Whole decimal numbers low..high, "X,Y" pixels and "#rrggbb" colours of
+// the trace options; absent when the text is not one.
+inline constexpr long long kMaxTraceMinSize = 1ll << 40;
+std::optional<long long> ParseWhole(const std::string& text, long long low, long long high);
+std::optional<std::pair<int, int>> ParseTracePoint(const std::string& text);
+std::optional<std::array<int, 3>> ParseTraceColour(const std::string& text);
 
 // The full --help text and the one-line usage synopsis.
 std::string HelpText();

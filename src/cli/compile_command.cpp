@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "cli/cli_options.h"
+#include "cli/trace_input.h"
 #include "core/check/imagemap_checker.h"
 #include "core/compile/anchor_snippet.h"
 #include "core/compile/client_writer.h"
@@ -124,6 +125,15 @@ std::optional<Input> ImportInput(const CliOptions& o, std::ostream& err) {
   return input;
 }
 
+// A picture traced into a new document that names it as its image.
+std::optional<Input> TraceInput(const CliOptions& o, std::ostream& err) {
+  std::optional<Document> doc = TracePicture(o, err);
+  if (!doc) return std::nullopt;
+  Input input{std::move(*doc), {}, {}};
+  input.image_item = LocalFileName(input.document.image_path);
+  return input;
+}
+
 // What the compile gate checks for a format.
 OutputForm GateForm(OutputFormat format) {
   switch (format) {
@@ -167,7 +177,9 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
     err << kProgram << ": cannot read '" << o.project << "': " << why << "\n";
     return kExitFailure;
   }
-  std::optional<Input> input = o.from ? ImportInput(o, err) : ProjectInput(o.project, err);
+  std::optional<Input> input = o.trace || o.trace_all ? TraceInput(o, err)
+                               : o.from                ? ImportInput(o, err)
+                                                       : ProjectInput(o.project, err);
   if (!input) return kExitFailure;
 
   Document& doc = input->document;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bmp_file.h"
 #include "run_process.h"
 
 namespace zm {
@@ -85,6 +86,74 @@ TEST(ChromiumHits, AnImportedPageMapIsHitWhereTheOriginalIs) {
   EXPECT_NE(out.find("same=13400 "), std::string::npos) << out;
   int areas = std::stoi(out.substr(out.find("areas=") + 6));
   EXPECT_GT(areas, 3000) << "the grid reaches the areas: " << out;
+}
+
+// Traced shapes: an L, a box with a hole and a triangle with slanted sides,
+// each area's first pixel in a different row so Trace All orders them.
+char TracedInk(int x, int y) {
+  if (x >= 5 && x < 25 && y >= 5 && y < 60 && (x < 12 || y >= 50)) return 'a';
+  if (x >= 30 && x < 60 && y >= 8 && y < 38 && !(x >= 40 && x < 50 && y >= 18 && y < 28)) return 'b';
+  if (y >= 20 && y < 70 && x >= 70 && 3 * (x - 70) <= 2 * (y - 20)) return 'c';
+  return '.';
+}
+
+// Every pixel of the picture asked of Chromium: the traced pixels are the
+// ones its areas hit (holes filled): exactly where no simplification was
+// needed (the L, the box), and but for under 5 % along slanted sides.
+TEST(ChromiumHits, TracedShapesAreHitOnTheirPixels) {
+  if (!fs::exists(kChromium)) GTEST_SKIP() << "Chromium is not installed (scripts/deps.sh --test installs it)";
+  char name[] = "/tmp/zm_chromiumXXXXXX";
+  ASSERT_NE(mkdtemp(name), nullptr);
+  const std::string dir = name;
+  const int w = 110, h = 80;
+  test::WriteBmp(dir + "/shapes.bmp", w, h, [](int x, int y) { return TracedInk(x, y) == '.' ? 0xffffffu : 0x802010u; });
+  test::ProcessResult traced = test::RunProcess({kExe, "--trace-all", "#802010", "--format", "client", "--map-name", "t",
+                                                 dir + "/shapes.bmp"});
+  ASSERT_EQ(traced.exit_code, 0) << traced.err;
+  std::size_t map = traced.out.find("<MAP ");
+  ASSERT_NE(map, std::string::npos) << traced.out;
+  std::ofstream(dir + "/traced.html")
+      << "<!DOCTYPE html><html><body style=\"margin:0\"><img id=i src=\"" << kPixel << "\" width=" << w
+      << " height=" << h << " usemap=\"#t\" style=\"display:block\">\n" << traced.out.substr(map) << R"(<pre id="out"></pre><script>
+const r = document.getElementById('i').getBoundingClientRect();
+const areas = Array.from(document.getElementsByTagName('area'));
+let rows = [];
+for (let y = 0; y < r.height; ++y) {
+  let row = '';
+  for (let x = 0; x < r.width; ++x) {
+    const i = areas.indexOf(document.elementFromPoint(r.left + x, r.top + y));
+    row += i < 0 ? '.' : String.fromCharCode(97 + i);
+  }
+  rows.push(row);
+}
+document.getElementById('out').textContent = rows.join('|');
+</script></body></html>
+)";
+  test::ProcessResult r = test::RunProcess({kChromium, "--headless", "--no-sandbox", "--disable-gpu",
+                                            "--user-data-dir=" + dir + "/profile", "--window-size=400,300",
+                                            "--dump-dom", "file://" + dir + "/traced.html"});
+  fs::remove_all(dir);
+  std::size_t at = r.out.find("<pre id=\"out\">");
+  if (r.exit_code != 0 || at == std::string::npos) GTEST_SKIP() << "Chromium did not run: " << r.err.substr(0, 400);
+  const std::string out = r.out.substr(at + 14, r.out.find("</pre>", at) - at - 14);
+  ASSERT_EQ(out.size(), std::size_t((w + 1) * h - 1)) << out;
+  int wrong[3] = {0, 0, 0}, slanted = 0, triangle = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      char want = TracedInk(x, y);
+      if (x >= 40 && x < 50 && y >= 18 && y < 28) want = 'b';  // the hole is filled
+      triangle += want == 'c';
+      const char got = out[std::size_t(y * (w + 1) + x)];
+      if (got == want) continue;
+      const char shape = want != '.' ? want : got;
+      ASSERT_TRUE(shape >= 'a' && shape <= 'c') << out;
+      ++wrong[shape - 'a'];
+      slanted += shape == 'c';
+    }
+  EXPECT_EQ(wrong[0], 0) << out;
+  EXPECT_EQ(wrong[1], 0) << out;
+  // Simplified to within a pixel: a few pixels along the slanted sides.
+  EXPECT_LE(slanted * 20, triangle) << out;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ std::optional<RegionRecord> TracedRegion(const TracedShape& shape) {
   if (n < 3 || n > std::size_t(kMaxVertexEntries - 1)) return std::nullopt;
   RegionRecord r;
   r.kind = kKindPolygon;
-  r.last_vertex = static_cast<std::int16_t>(n);
+  r.last_vertex = static_cast<std::int32_t>(n);
   for (std::size_t i = 0; i < n; ++i) {
     r.vertices[i] = {static_cast<std::int32_t>(PixelsToTwips(shape.corners[i].x)),
                      static_cast<std::int32_t>(PixelsToTwips(shape.corners[i].y))};

@@ -19,6 +19,7 @@
 #include "core/document/any_project.h"
 #include "core/document/json_project.h"
 #include "core/document/own_files.h"
+#include "core/document/picture_properties.h"
 #include "core/document/project_file.h"
 #include "core/import/importer.h"
 #include "core/document/project_trailer.h"
@@ -245,9 +246,11 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
       break;
     case OutputFormat::Json:
     case OutputFormat::Zon: {
-      // Only what a project holds is written: map name, default URL, regions.
+      // Only what a project holds is written: map name, default URL, the
+      // picture's saved properties, regions.
       doc.props.map_name = props.map_name;
       doc.props.default_URL = props.default_URL;
+      TakeSavedPictureProperties(doc.props, props);
       std::string why;
       raw = o.format == OutputFormat::Json ? EncodeJsonProject(doc, input->image_item, &why)
                                            : EncodeProjectWithImageItem(doc, input->image_item, &why);

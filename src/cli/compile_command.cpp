@@ -82,7 +82,14 @@ std::optional<Input> ProjectInput(const std::string& path, std::ostream& err) {
 
 // An imagemap of another program: parsed, one map chosen, converted; what
 // was skipped or changed is reported with its line.
-std::optional<Input> ImportInput(const CliOptions& o, std::ostream& err) {
+// The output names the picture (a server map file does not).
+bool NamesThePicture(OutputFormat format) {
+  return format != OutputFormat::Ncsa && format != OutputFormat::Cern && format != OutputFormat::Apache;
+}
+
+// `code` is the exit code when nothing is given back.
+std::optional<Input> ImportInput(const CliOptions& o, std::ostream& err, int& code) {
+  code = kExitFailure;
   const std::string& path = o.project;
   std::string bytes;
   bool longer = false;
@@ -116,8 +123,19 @@ std::optional<Input> ImportInput(const CliOptions& o, std::ostream& err) {
     err << kProgram << ": " << path << (note.line > 0 ? ":" + std::to_string(note.line) : std::string()) << ": "
         << (note.kind == NoteKind::Skipped ? "skipped: " : "changed: ") << note.text << "\n";
   }
+  if (imported.document.store.count() == 0) {
+    err << kProgram << ": cannot import '" << path << "': it yields no region.\n";
+    return std::nullopt;
+  }
   Input input{std::move(imported.document), {}};
   if (o.image) input.document.image_path = *o.image;
+  // A map file names no picture; an output that shows one cannot do without it.
+  const bool map_file = source.format == ImportFormat::Ncsa || source.format == ImportFormat::Cern;
+  if (input.document.image_path.empty() && map_file && NamesThePicture(o.format)) {
+    err << kProgram << ": '" << path << "' names no image; give one with --image NAME.\n";
+    code = kExitUsage;
+    return std::nullopt;
+  }
   if (input.document.image_path.empty()) Warn(err, "no image names the map; give one with --image NAME.");
   input.image_item = LocalFileName(input.document.image_path);
   return input;
@@ -166,8 +184,9 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
     err << kProgram << ": cannot read '" << o.project << "': " << why << "\n";
     return kExitFailure;
   }
-  std::optional<Input> input = o.from ? ImportInput(o, err) : ProjectInput(o.project, err);
-  if (!input) return kExitFailure;
+  int import_code = kExitFailure;
+  std::optional<Input> input = o.from ? ImportInput(o, err, import_code) : ProjectInput(o.project, err);
+  if (!input) return import_code;
 
   Document& doc = input->document;
   ImagemapProperties props = doc.props;

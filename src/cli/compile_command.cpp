@@ -20,6 +20,7 @@
 #include "core/document/any_project.h"
 #include "core/document/json_project.h"
 #include "core/document/own_files.h"
+#include "core/document/picture_properties.h"
 #include "core/document/project_file.h"
 #include "core/import/importer.h"
 #include "core/document/project_trailer.h"
@@ -84,7 +85,14 @@ std::optional<Input> ProjectInput(const std::string& path, std::ostream& err) {
 
 // An imagemap of another program: parsed, one map chosen, converted; what
 // was skipped or changed is reported with its line.
-std::optional<Input> ImportInput(const CliOptions& o, std::ostream& err) {
+// The output names the picture (a server map file does not).
+bool NamesThePicture(OutputFormat format) {
+  return format != OutputFormat::Ncsa && format != OutputFormat::Cern && format != OutputFormat::Apache;
+}
+
+// `code` is the exit code when nothing is given back.
+std::optional<Input> ImportInput(const CliOptions& o, std::ostream& err, int& code) {
+  code = kExitFailure;
   const std::string& path = o.project;
   std::string bytes;
   bool longer = false;
@@ -118,8 +126,19 @@ std::optional<Input> ImportInput(const CliOptions& o, std::ostream& err) {
     err << kProgram << ": " << path << (note.line > 0 ? ":" + std::to_string(note.line) : std::string()) << ": "
         << (note.kind == NoteKind::Skipped ? "skipped: " : "changed: ") << note.text << "\n";
   }
+  if (imported.document.store.count() == 0) {
+    err << kProgram << ": cannot import '" << path << "': it yields no region.\n";
+    return std::nullopt;
+  }
   Input input{std::move(imported.document), {}};
   if (o.image) input.document.image_path = *o.image;
+  // A map file names no picture; an output that shows one cannot do without it.
+  const bool map_file = source.format == ImportFormat::Ncsa || source.format == ImportFormat::Cern;
+  if (input.document.image_path.empty() && map_file && NamesThePicture(o.format)) {
+    err << kProgram << ": '" << path << "' names no image; give one with --image NAME.\n";
+    code = kExitUsage;
+    return std::nullopt;
+  }
   if (input.document.image_path.empty()) Warn(err, "no image names the map; give one with --image NAME.");
   input.image_item = LocalFileName(input.document.image_path);
   return input;
@@ -177,10 +196,11 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
     err << kProgram << ": cannot read '" << o.project << "': " << why << "\n";
     return kExitFailure;
   }
+  int input_code = kExitFailure;
   std::optional<Input> input = o.trace || o.trace_all ? TraceInput(o, err)
-                               : o.from                ? ImportInput(o, err)
+                               : o.from                ? ImportInput(o, err, input_code)
                                                        : ProjectInput(o.project, err);
-  if (!input) return kExitFailure;
+  if (!input) return input_code;
 
   Document& doc = input->document;
   ImagemapProperties props = doc.props;
@@ -260,9 +280,11 @@ int RunCompileCommand(const std::vector<std::string>& args, std::ostream& out, s
       break;
     case OutputFormat::Json:
     case OutputFormat::Zon: {
-      // Only what a project holds is written: map name, default URL, regions.
+      // Only what a project holds is written: map name, default URL, the
+      // picture's saved properties, regions.
       doc.props.map_name = props.map_name;
       doc.props.default_URL = props.default_URL;
+      TakeSavedPictureProperties(doc.props, props);
       std::string why;
       if (o.format == OutputFormat::Json) {
         raw = EncodeJsonProject(doc, input->image_item, &why);

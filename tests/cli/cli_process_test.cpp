@@ -628,6 +628,21 @@ TEST_F(CliProcess, ImportsAMapFromAPageOrAMapFile) {
             std::string::npos) << r.out;
 }
 
+TEST_F(CliProcess, AnImportWithoutItsPictureOrAnyRegionStopsWithTheReason) {
+  const std::string map = dir_ + "/plain.map";
+  std::ofstream(map, std::ios::binary) << "rect a.html 1,2 3,4\n";
+  test::ProcessResult r = Run({"--from", "ncsa", map});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err, "zonemark-compile: '" + map + "' names no image; give one with --image NAME.\n");
+  EXPECT_EQ(r.out, "");
+
+  const std::string page = dir_ + "/default-only.html";
+  std::ofstream(page, std::ios::binary) << "<img src=x.gif usemap=#m><map name=m><area shape=default href=a.html></map>\n";
+  r = Run({"--from", "html", page});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "zonemark-compile: cannot import '" + page + "': it yields no region.\n");
+}
+
 TEST_F(CliProcess, ImportChoosesAMapAndReportsWhatItLeftOut) {
   const std::string page = dir_ + "/page.html";
   std::ofstream(page, std::ios::binary) << "<map name=first><area shape=rect coords=1,2,3,4 href=a></map>\n"

@@ -1,6 +1,8 @@
 #include "core/compile/html5_writer.h"
 
+#include "core/compile/carried_markup.h"
 #include "core/compile/html_text.h"
+#include "core/document/carried_attributes.h"
 #include "core/compile/legacy_style.h"
 #include "core/compile/number_forms.h"
 
@@ -63,7 +65,8 @@ std::string WriteHtml5(const RegionStore& store, const ImagemapProperties& props
 std::string WriteHtml5WithStyle(const RegionStore& store, const ImagemapProperties& props,
                                 const std::string& image_file_name, std::optional<PixelSize> image_size,
                                 const std::string& lead_css) {
-  std::string t = "<img" + Attribute("src", CleanUrl(image_file_name)) + Attribute("alt", props.img_alt_description);
+  std::string t = "<img" + Attribute("src", PictureReference(props, image_file_name)) +
+                  Attribute("alt", props.img_alt_description);
   if (image_size) {
     t += Attribute("width", std::to_string(image_size->width));
     t += Attribute("height", std::to_string(image_size->height));
@@ -73,6 +76,7 @@ std::string WriteHtml5WithStyle(const RegionStore& store, const ImagemapProperti
   if (std::string legacy = StyleFromLegacyAttributes(props).css; !legacy.empty())
     css += (css.empty() ? "" : "; ") + legacy;
   if (!css.empty()) t += Attribute("style", css);
+  t += CarriedAttributesMarkup(props.img_attributes, {});
   t += ">\n";
   t += "<map" + Attribute("name", props.map_name) + ">\n";
   for (int i = 1; i <= store.count(); ++i) {
@@ -87,6 +91,7 @@ std::string WriteHtml5WithStyle(const RegionStore& store, const ImagemapProperti
       if (!IsBlank(r.title)) t += Attribute("title", r.title);
       if (!r.target.empty()) t += Attribute("target", r.target);
     }
+    t += CarriedAttributesMarkup(AreaAttributes(r), {}, !IsBlank(r.url));
     t += ">\n";
   }
   t += "</map>\n";

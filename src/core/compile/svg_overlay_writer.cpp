@@ -8,7 +8,9 @@
 #include "core/check/pixel_shape.h"
 #include "core/check/span_outline.h"
 #include "core/compile/html5_writer.h"
+#include "core/compile/carried_markup.h"
 #include "core/compile/html_text.h"
+#include "core/document/carried_attributes.h"
 #include "core/compile/legacy_style.h"
 
 namespace zm {
@@ -157,9 +159,10 @@ std::string WriteSvgOverlay(const RegionStore& store, const ImagemapProperties& 
   std::string span_css = "position: relative; display: inline-block; max-width: 100%";
   if (std::string legacy = StyleFromLegacyAttributes(props).css; !legacy.empty()) span_css += "; " + legacy;
   std::string t = "<span" + Attribute("class", cls) + Attribute("style", span_css) + ">\n";
-  t += "<img" + Attribute("src", CleanUrl(image_file_name)) + Attribute("alt", props.img_alt_description) +
-       Attribute("width", w) + Attribute("height", h) +
-       Attribute("style", "display: block; max-width: 100%; height: auto") + ">\n";
+  t += "<img" + Attribute("src", PictureReference(props, image_file_name)) +
+       Attribute("alt", props.img_alt_description) + Attribute("width", w) + Attribute("height", h) +
+       Attribute("style", "display: block; max-width: 100%; height: auto") +
+       CarriedAttributesMarkup(props.img_attributes, {}) + ">\n";
   // Shifted by half a pixel: the square drawn from (x, y) to (x + 1, y + 1)
   // shows centred on the image's point (x, y).
   t += "<svg viewBox=\"0.5 0.5 " + w + " " + h +
@@ -181,6 +184,8 @@ std::string WriteSvgOverlay(const RegionStore& store, const ImagemapProperties& 
       if (!r.target.empty()) t += Attribute("target", r.target);
       t += Attribute("aria-label", IsBlank(r.alt) ? DerivedAlt(r.url, i) : r.alt);
     }
+    // The region's own name wins over a carried aria-label.
+    t += CarriedAttributesMarkup(AreaAttributes(r), {link ? "aria-label" : ""}, link);
     t += ">";
     if (link && !IsBlank(r.title)) t += "<title>" + EscapeAttribute(r.title) + "</title>";
     const PixelShape shape(r);

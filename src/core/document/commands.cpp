@@ -1,6 +1,7 @@
 #include "core/document/commands.h"
 
 #include "core/document/any_project.h"
+#include "core/document/picture_properties.h"
 #include "core/document/own_files.h"
 #include "core/document/project_trailer.h"
 #include "core/document/zon_fit.h"
@@ -234,6 +235,8 @@ void DocumentCommands::TakeContent(const ProjectFilePort::Opening& opening) {
   if (doc_.image_path.empty() || !view_.FileExists(doc_.image_path)) return;
   doc_.props.default_URL = src.props.default_URL;
   doc_.props.map_name = src.props.map_name;
+  // A project without them leaves the picture's properties as they were.
+  if (HasSavedPictureProperties(src.props)) TakeSavedPictureProperties(doc_.props, src.props);
   doc_.extension_keys = src.extension_keys;
   for (int i = 1; i <= src.store.count(); ++i) doc_.store.Append(src.store.region(i), src.store.outline(i));
 }

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/document/picture_properties.h"
 #include "core/document/project_limits.h"
 #include "core/frame/text_encoding.h"
 #include "core/frame/units.h"
@@ -350,7 +351,11 @@ std::string WriteJsonProject(const Document& doc, std::string_view image_item) {
   std::string s = "{\n";
   s += "  " + Key("format", Quoted(kJsonProjectFormat)) + ",\n";
   s += "  " + Key("version", std::to_string(kJsonProjectVersion)) + ",\n";
-  s += "  " + Key("image", Quoted(image_item)) + ",\n";
+  // A picture with saved properties is an object; without, the file name alone.
+  if (HasSavedPictureProperties(doc.props))
+    s += "  " + Key("image", "{ " + Key("file", Quoted(image_item)) + ", " + PictureMembers(doc.props) + " }") + ",\n";
+  else
+    s += "  " + Key("image", Quoted(image_item)) + ",\n";
   s += "  " + Key("map_name", Quoted(doc.props.map_name)) + ",\n";
   s += "  " + Key("default_url", Quoted(doc.props.default_URL)) + ",\n";
   s += "  " + Key("twips_per_pixel", std::to_string(kTwipsPerPixel)) + ",\n";
@@ -400,7 +405,16 @@ JsonProjectRead ReadJsonProject(std::string_view text) {
     if (version.is_number_unsigned() && version.get<std::uint64_t>() > kJsonProjectVersion)
       Refuse("version", "this project was written by a newer Zonemark");
     Whole(version, "version", kJsonProjectVersion, kJsonProjectVersion);
-    if (const Json* v = top.Find("image")) out.image_item = Text(*v, "image");
+    if (const Json* v = top.Find("image")) {
+      if (v->is_object()) {
+        Fields image(*v, "image");
+        if (const Json* file = image.Find("file")) out.image_item = Text(*file, "image.file");
+        std::string why;
+        if (!ReadPictureObject(v->dump(), "image", out.document.props, &why, {"file"})) throw Refusal{why};
+      } else {
+        out.image_item = Text(*v, "image");
+      }
+    }
     if (const Json* v = top.Find("map_name")) out.document.props.map_name = Text(*v, "map_name");
     if (const Json* v = top.Find("default_url")) out.document.props.default_URL = Text(*v, "default_url");
     if (const Json* v = top.Find("twips_per_pixel");
@@ -421,7 +435,8 @@ JsonProjectRead ReadJsonProject(std::string_view text) {
     }
     if (const Json* ext = top.Find("ext")) {
       if (!ext->is_object()) Refuse("ext", "expected an object { ... }");
-      if (ext->contains("regions")) Refuse("ext.regions", "the project's own field cannot be an extension key");
+      for (const char* own : {"regions", "image"})
+        if (ext->contains(own)) Refuse(At("ext", own), "the project's own field cannot be an extension key");
       if (!ext->empty()) out.document.extension_keys = ext->dump(-1, ' ', false, Json::error_handler_t::replace);
     }
     top.NothingElse();

@@ -15,7 +15,8 @@ inline constexpr int kJsonProjectVersion = 1;
 
 // The canonical text (UTF-8, LF, final newline) of the document's saved part:
 // map name, default URL, regions and unknown top-level keys (under "ext").
-// `image_item` is the image as the project names it, written verbatim.
+// `image_item` is the image as the project names it, written verbatim: as
+// "image" alone, or as its "file" when the picture has saved properties.
 std::string WriteJsonProject(const Document& doc, std::string_view image_item);
 
 // The same, or nullopt with the refusal in `error` when the document holds
@@ -28,7 +29,8 @@ struct JsonProjectRead {
   // What is wrong, starting with the JSON path of the value at fault, e.g.
   // "regions[4].points: more than 100 points (region 5)".
   std::string error;
-  // store, props.map_name and props.default_URL; image_path is left empty.
+  // store, props.map_name, props.default_URL and the picture's saved
+  // properties; image_path is left empty.
   Document document;
   std::string image_item;
 };

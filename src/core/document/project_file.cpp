@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/document/picture_properties.h"
 #include "core/document/project_trailer.h"
 #include "core/document/zon_fit.h"
 #include "core/frame/paths.h"
@@ -452,6 +453,7 @@ LoadedProject Load(const Classified& c, const std::string& project_path) {
       rec.alt = t.alt, rec.title = t.title, rec.ext = t.ext;
     }
     out.document.extension_keys = p.trailer.extension_keys;
+    TakeSavedPictureProperties(out.document.props, p.trailer.picture);
   }
   out.texts_dropped = p.trailer.status == TrailerRead::Status::Stale;
   out.texts_damaged = p.trailer.status == TrailerRead::Status::Damaged;
@@ -517,6 +519,7 @@ bool ReadProjectFile(const std::string& path, Document& doc) {
   if (!FileExists(doc.image_path)) return p.verdict == ProjectVerdict::Sound;
   doc.props.default_URL = p.document.props.default_URL;
   doc.props.map_name = p.document.props.map_name;
+  if (HasSavedPictureProperties(p.document.props)) TakeSavedPictureProperties(doc.props, p.document.props);
   doc.extension_keys = p.document.extension_keys;
   for (int i = 1; i <= p.document.store.count(); ++i)
     doc.store.Append(p.document.store.region(i), p.document.store.outline(i));

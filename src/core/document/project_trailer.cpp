@@ -3,6 +3,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
+#include "core/document/picture_properties.h"
 #include "core/document/project_limits.h"
 
 namespace zm {
@@ -104,7 +105,10 @@ std::optional<TrailerRead> ParsePayload(std::string_view payload) {
     t.ext = UnknownKeys(entry, {"alt", "title"});
     out.regions.push_back(std::move(t));
   }
-  out.extension_keys = UnknownKeys(root, {"regions"});
+  if (auto image = root.find("image"); image != root.end()) {
+    if (!ReadPictureObject(image->dump(), "image", out.picture, nullptr)) return std::nullopt;
+  }
+  out.extension_keys = UnknownKeys(root, {"regions", "image"});
   return out;
 }
 
@@ -118,7 +122,7 @@ std::uint32_t Crc32(std::string_view bytes) {
 }
 
 bool NeedsTrailer(const Document& doc) {
-  if (!Members(doc.extension_keys).empty()) return true;
+  if (!Members(doc.extension_keys).empty() || HasSavedPictureProperties(doc.props)) return true;
   for (int i = 1; i <= doc.store.count(); ++i) {
     const RegionRecord& r = doc.store.region(i);
     if (!r.alt.empty() || !r.title.empty() || !Members(r.ext).empty()) return true;
@@ -143,6 +147,7 @@ std::string TrailerPayload(const Document& doc) {
     s += '{' + entry + '}';
   }
   s += ']';
+  if (HasSavedPictureProperties(doc.props)) s += ",\"image\":{" + PictureMembers(doc.props) + '}';
   if (std::string_view rest = Members(doc.extension_keys); !rest.empty()) {
     s += ',';
     s += rest;

@@ -27,10 +27,12 @@ inline constexpr const char* kDamagedTextsNotice =
 std::uint32_t Crc32(std::string_view bytes);
 
 // The document carries something only the trailer can hold: a region's
-// alt, title or unknown keys, or unknown top-level keys.
+// alt, title or unknown keys, the picture's saved properties, or unknown
+// top-level keys.
 bool NeedsTrailer(const Document& doc);
 
-// The JSON payload: {"regions":[{"alt":…,"title":…,…unknown keys},…],…unknown keys}.
+// The JSON payload: {"regions":[{"alt":…,"title":…,…unknown keys},…],"image":{…},…unknown keys},
+// "image" (picture_properties.h) only when the picture has saved properties.
 std::string TrailerPayload(const Document& doc);
 
 // The trailer records for `records` (the file up to and including its end
@@ -54,6 +56,7 @@ struct TrailerRead {
   } status = Status::None;
   std::vector<RegionTexts> regions;  // Loaded: one per region, in order
   std::string extension_keys;        // Loaded: unknown top-level keys ("" when none)
+  ImagemapProperties picture;        // Loaded: the picture's saved properties
 };
 
 // Reads the trailer that may follow the end item. `bytes` is the whole file,

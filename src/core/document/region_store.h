@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zm {
@@ -88,7 +89,13 @@ struct PolygonOutline {
   bool operator==(const PolygonOutline&) const = default;
 };
 
-// Imagemap-wide properties. Only map_name and default_URL are saved.
+// HTML attributes as a page wrote them: names in lower case, in page order.
+using HtmlAttributeList = std::vector<std::pair<std::string, std::string>>;
+
+// Imagemap-wide properties. The .zon records save map_name and default_URL;
+// the picture's alt, border, hspace, vspace, align, page reference and
+// attributes are saved in its trailer and in the JSON project
+// (picture_properties.h).
 struct ImagemapProperties {
   std::string map_name;
   std::string default_URL;
@@ -100,6 +107,11 @@ struct ImagemapProperties {
   std::string img_width;
   std::string img_height;
   std::string script_path;
+  // The picture as the page referred to it ("images/x.gif"); "" when the
+  // page named it by its file name alone or there was no page.
+  std::string img_src;
+  // The picture's attributes carried over from a page (carried_attributes.h).
+  HtmlAttributeList img_attributes;
   bool operator==(const ImagemapProperties&) const = default;
 };
 

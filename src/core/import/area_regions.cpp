@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/document/carried_attributes.h"
 #include "core/frame/text_encoding.h"
 #include "core/frame/units.h"
 
@@ -96,6 +97,7 @@ Converted Convert(const SourceArea& a, ImportNotes& notes) {
   r.target = a.target;
   r.alt = a.alt;
   r.title = a.title;
+  SetAreaAttributes(r, a.attributes);
   for (auto [text, name] : {std::pair{&r.alt, "alternative text"}, std::pair{&r.title, "title"}}) {
     if (Utf8Length(*text) > kMaxRegionText) {
       *text = Utf8Left(*text, kMaxRegionText);

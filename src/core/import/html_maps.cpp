@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/compile/html_text.h"
+#include "core/document/carried_attributes.h"
+#include "core/import/attribute_notes.h"
 #include "core/import/html_tokenizer.h"
 #include "core/import/text_decode.h"
 
@@ -33,6 +35,21 @@ std::string FollowedUrl(std::string_view href) {
       default: out += c;
     }
   }
+  return out;
+}
+
+// Browsers drop tabs, line feeds and carriage returns anywhere in a URL (a
+// link wrapped onto the next line); those around it are trimmed later.
+std::string WithoutInnerBreaks(std::string_view href) {
+  auto is_break = [](char c) { return c == '\t' || c == '\n' || c == '\r'; };
+  auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+  std::size_t first = 0, last = href.size();
+  while (first < last && is_space(href[first])) ++first;
+  while (last > first && is_space(href[last - 1])) --last;
+  std::string out(href.substr(0, first));
+  for (std::size_t i = first; i < last; ++i)
+    if (!is_break(href[i])) out += href[i];
+  out += href.substr(last);
   return out;
 }
 
@@ -68,6 +85,7 @@ class MapFinder {
     if (name != nullptr) m.name = *name;
     out_.maps.push_back(std::move(m));
     out_.map_notes.emplace_back();
+    SortAttributes(tag, {"name", "id"}, nullptr, out_.map_notes.back());
     default_taken_.push_back(false);
     if (out_.maps.back().name.empty())
       out_.map_notes.back().push_back({tag.line, NoteKind::Changed, "the map has no name; its map name is left empty"});
@@ -94,6 +112,8 @@ class MapFinder {
     const std::string* shape = tag.Find("shape");
     std::string word = shape ? AsciiLower(*shape) : "";
     if (word == "default") {
+      // Only its link is kept: it becomes the default URL, no region.
+      SortAttributes(tag, {"shape", "coords", "href", "nohref"}, nullptr, notes);
       if (href == nullptr) {
         AddNote(notes, {tag.line, NoteKind::Skipped, "a default area without a link"});
       } else if (default_taken_[index]) {
@@ -122,6 +142,8 @@ class MapFinder {
       AddNote(notes, {tag.line, NoteKind::Skipped, "an area: only the first 100 regions are kept"});
       return;
     }
+    a.attributes = SortAttributes(tag, {"shape", "coords", "href", "nohref", "target", "alt", "title"},
+                                  IsCarriedAreaAttribute, notes);
     std::vector<std::string> bad;
     if (const std::string* coords = tag.Find("coords")) a.coords = ParseNumberList(*coords, &bad);
     for (const std::string& b : bad)
@@ -136,9 +158,13 @@ class MapFinder {
 
   // An href as it is followed, with a note when that differs from the text.
   static std::string Link(const std::string& href, int line, ImportNotes& notes) {
-    std::string url = FollowedUrl(href);
-    if (url != href)
-      AddNote(notes, {line, NoteKind::Changed, "the link " + Quote(href) + " became " + Quote(url) + ", as a browser follows it"});
+    std::string unwrapped = WithoutInnerBreaks(href);
+    if (unwrapped != href)
+      AddNote(notes, {line, NoteKind::Changed,
+                      "the link " + Quote(unwrapped) + " had tabs or line breaks inside; removed, as browsers do"});
+    std::string url = FollowedUrl(unwrapped);
+    if (url != unwrapped)
+      AddNote(notes, {line, NoteKind::Changed, "the link " + Quote(unwrapped) + " became " + Quote(url) + ", as a browser follows it"});
     return url;
   }
 
@@ -166,6 +192,8 @@ class MapFinder {
     take("align", img.align);
     take("width", img.width);
     take("height", img.height);
+    img.attributes = SortAttributes(tag, {"src", "usemap", "alt", "border", "hspace", "vspace", "align", "width", "height"},
+                                    IsCarriedImageAttribute, img.notes);
     out_.images.push_back(std::move(img));
   }
 

@@ -1,5 +1,6 @@
 #include "core/import/import_command.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -26,6 +27,7 @@ bool Fits32(std::int64_t v) {
 void ScaleRegions(RegionStore& store, double sx, double sy, ImportNotes& notes) {
   auto x = [&](std::int64_t v) { return NearHalfEven(static_cast<double>(v) * sx); };
   auto y = [&](std::int64_t v) { return NearHalfEven(static_cast<double>(v) * sy); };
+  bool circles = false;
   for (int i = 1; i <= store.count();) {
     RegionRecord r = store.region(i);
     PolygonOutline o = store.outline(i);
@@ -37,6 +39,16 @@ void ScaleRegions(RegionStore& store, double sx, double sy, ImportNotes& notes) 
                vy >= std::numeric_limits<std::int32_t>::min() && vy <= std::numeric_limits<std::int32_t>::max();
         r.vertices[j] = o.vertices[j] = {static_cast<std::int32_t>(vx), static_cast<std::int32_t>(vy)};
       }
+    } else if (r.kind == kKindCircle) {
+      // One factor for the radius keeps a circle round: the smaller one, about its scaled centre.
+      const double d = NearHalfEven(static_cast<double>(r.width) * std::min(sx, sy));
+      const double cx = (r.left + r.width / 2.0) * sx, cy = (r.top + r.height / 2.0) * sy;
+      std::int64_t left = NearHalfEven(cx - d / 2), top = NearHalfEven(cy - d / 2);
+      const auto size = static_cast<std::int64_t>(d);
+      fits = Fits16(left) && Fits16(top) && Fits16(left + size) && Fits16(top + size) && Fits16(size);
+      r.left = static_cast<decltype(r.left)>(left), r.top = static_cast<decltype(r.top)>(top);
+      r.width = r.height = static_cast<decltype(r.width)>(size);
+      circles = true;
     } else {
       std::int64_t left = x(r.left), top = y(r.top);
       std::int64_t right = x(std::int64_t{r.left} + r.width), bottom = y(std::int64_t{r.top} + r.height);
@@ -54,6 +66,9 @@ void ScaleRegions(RegionStore& store, double sx, double sy, ImportNotes& notes) 
     store.outline(i) = o;
     ++i;
   }
+  if (circles && sx != sy)
+    AddNote(notes, {0, NoteKind::Changed,
+                    "circles keep their shape: their radius was scaled by the smaller of the two factors"});
 }
 
 ImportCommand::ImportCommand(Document& doc, const Settings& settings, Prompts& prompts, CompileFlow& compile,

@@ -45,8 +45,9 @@ class ImportCommand {
 };
 
 // Scales every region by the factors (x by sx, y by sy, twips rounded half
-// to even); a region that would leave the 16-bit box range is dropped with
-// a note.
+// to even); a circle's centre likewise, its radius by the smaller factor,
+// with a note when the two differ. A region that would leave the 16-bit box
+// range is dropped with a note.
 void ScaleRegions(RegionStore& store, double sx, double sy, ImportNotes& notes);
 
 }  // namespace zm

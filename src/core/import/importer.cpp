@@ -21,6 +21,12 @@ int HexDigit(char c) {
   return -1;
 }
 
+std::string_view TrimmedSrc(std::string_view src) {
+  while (!src.empty() && IsBlank(src.front())) src.remove_prefix(1);
+  while (!src.empty() && IsBlank(src.back())) src.remove_suffix(1);
+  return src;
+}
+
 }  // namespace
 
 std::optional<ImportFormat> ImportFormatNamed(std::string_view name) {
@@ -114,8 +120,7 @@ std::string MapChoiceLabel(const SourceMap& map) {
 }
 
 std::string ImageFileOfSrc(std::string_view src) {
-  while (!src.empty() && IsBlank(src.front())) src.remove_prefix(1);
-  while (!src.empty() && IsBlank(src.back())) src.remove_suffix(1);
+  src = TrimmedSrc(src);
   src = src.substr(0, src.find_first_of("?#"));
   std::size_t slash = src.find_last_of("/\\");
   if (slash != std::string_view::npos) src.remove_prefix(slash + 1);
@@ -164,8 +169,12 @@ ImportedMap BuildImportedMap(const ImportSource& source, int index) {
     p.img_width = img.width.value_or("");
     p.img_height = img.height.value_or("");
     doc.image_path = ImageFileOfSrc(img.src);
+    // The page's reference is kept when it says more than the file name.
+    if (std::string src(TrimmedSrc(img.src)); src != doc.image_path) p.img_src = src;
+    p.img_attributes = img.attributes;
     out.notes.push_back({img.line, NoteKind::Imported,
                          "the image \"" + doc.image_path + "\" and its attributes (alt, border, hspace, vspace, align)"});
+    out.notes.insert(out.notes.end(), img.notes.begin(), img.notes.end());
     break;
   }
   std::stable_sort(out.notes.begin(), out.notes.end(),

@@ -46,9 +46,11 @@ int FindMapNamed(const SourceFile& file, std::string_view name);
 std::string MapChoiceLabel(const SourceMap& map);
 
 struct ImportedMap {
-  // store; props: map name, default URL and the image attributes (alt,
-  // border, hspace, vspace, align, width, height) of the <img> that shows
-  // the map; image_path: that image's file name, empty when there is none.
+  // store (each region with its carried attributes); props: map name,
+  // default URL and the image attributes (alt, border, hspace, vspace,
+  // align, width, height), the page's reference when it says more than the
+  // file name, and the carried attributes of the <img> that shows the map;
+  // image_path: that image's file name, empty when there is none.
   Document document;
   std::optional<SourceImage> image;  // the <img> that shows the map
   ImportNotes notes;                 // in line order

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/region_store.h"
 #include "core/import/import_report.h"
 
 namespace zm {
@@ -20,6 +21,7 @@ struct SourceArea {
   std::string target;
   std::string alt;
   std::string title;
+  HtmlAttributeList attributes;  // carried over (carried_attributes.h), in page order
   int line = 0;
 };
 
@@ -38,6 +40,8 @@ struct SourceImage {
   std::string src;
   std::string usemap;  // the map name it refers to, without '#'
   std::optional<std::string> alt, border, hspace, vspace, align, width, height;
+  HtmlAttributeList attributes;  // carried over (carried_attributes.h), in page order
+  ImportNotes notes;             // its attributes that are not carried over
   int line = 0;
 };
 

@@ -11,6 +11,7 @@
 
 #include "core/check/pixel_shape.h"
 #include "core/compile/html5_writer.h"
+#include "core/document/carried_attributes.h"
 #include "worked_example.h"
 
 namespace zm {
@@ -271,6 +272,47 @@ TEST(SvgOverlay, RegionMarkup) {
     const std::string out = WriteSvgOverlay(store, p, "i.gif", PixelSize{50, 50});
     EXPECT_NE(out.find("\n" + c.line + "\n"), std::string::npos) << c.name << "\n" << out;
   }
+}
+
+// Attributes carried over from a page go on the region's link in their
+// order; the region's own name wins over a carried aria-label, and a dead
+// area leaves out those that belong to a link.
+TEST(SvgOverlay, CarriedAttributesOnTheLink) {
+  struct Case {
+    const char* name;
+    std::string url;
+    HtmlAttributeList attributes;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"in_page_order", "a.htm", {{"data-b", "<2>"}, {"id", "x"}, {"class", "s t"}},
+       R"(<a href="a.htm" aria-label="A" data-b="&lt;2&gt;" id="x" class="s t"><rect x="0" y="0" width="10" height="10"/></a>)"},
+      {"own_name_wins", "a.htm", {{"aria-label", "other"}, {"aria-describedby", "d"}},
+       R"(<a href="a.htm" aria-label="A" aria-describedby="d"><rect x="0" y="0" width="10" height="10"/></a>)"},
+      {"dead_area", "", {{"rel", "nofollow"}, {"id", "y"}},
+       R"(<a id="y"><rect x="0" y="0" width="10" height="10"/></a>)"},
+  };
+  for (const Case& c : cases) {
+    RegionRecord r = Box(0, 0, 9, 9, c.url);
+    SetAreaAttributes(r, c.attributes);
+    RegionStore store;
+    AppendRegion(store, r);
+    ImagemapProperties p;
+    p.map_name = "m";
+    const std::string out = WriteSvgOverlay(store, p, "i.gif", PixelSize{50, 50});
+    EXPECT_NE(out.find("\n" + c.line + "\n"), std::string::npos) << c.name << "\n" << out;
+  }
+}
+
+TEST(SvgOverlay, ThePictureAsThePageReferredToIt) {
+  ImagemapProperties p;
+  p.img_src = "images/sydney index.gif";
+  p.img_attributes = {{"id", "hero"}, {"data-k", "v"}};
+  const std::string out = WriteSvgOverlay(RegionStore(), p, "sydney index.gif", PixelSize{30, 20});
+  EXPECT_NE(out.find("<img src=\"images/sydney%20index.gif\" alt=\"\" width=\"30\" height=\"20\" style=\"display: block; "
+                     "max-width: 100%; height: auto\" id=\"hero\" data-k=\"v\">\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST(SvgOverlay, LegacyAttributesStyleTheSpanNeverTheImage) {

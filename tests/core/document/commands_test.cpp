@@ -786,5 +786,27 @@ TEST_F(DiskCommandsTest, SavingPastTheZonsLimitsWritesNothingAndOffersJson) {
   EXPECT_FALSE(FileExists(dir_.File("big.zon")));
 }
 
+// The picture's alt and border, set in the properties dialogs, come back
+// after a save in either form and a fresh open.
+class PictureReopen : public DiskCommandsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PictureReopen, KeepsAltAndBorder) {
+  commands_.OpenProjectFile(project_);
+  doc_.props.img_alt_description = "Our shop";
+  doc_.props.img_border_width = "2";
+  const std::string copy = dir_.File(std::string("copy") + GetParam());
+  prompts_.AnswerFile(copy);
+  ASSERT_TRUE(commands_.SaveCommand());
+  view_.files[copy] = true;
+  doc_ = Document{};
+  commands_.OpenProjectFile(copy);
+  ASSERT_TRUE(doc_.image_loaded);
+  EXPECT_EQ(doc_.props.img_alt_description, "Our shop");
+  EXPECT_EQ(doc_.props.img_border_width, "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, PictureReopen, ::testing::Values(".zon.json", ".zon"),
+                         [](const auto& info) { return std::string(info.param[4] == '.' ? "Json" : "Zon"); });
+
 }  // namespace
 }  // namespace zm

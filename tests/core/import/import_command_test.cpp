@@ -244,6 +244,40 @@ TEST(ScaleRegions, DropsARegionThatWouldLeaveTheBoxRange) {
   EXPECT_EQ(NoteLine(notes[0]), "skipped: region 1: scaled beyond the largest image a project can hold");
 }
 
+struct CircleScale {
+  const char* name;
+  double sx, sy;
+  std::vector<int> box;  // left, top, width, height
+  std::vector<std::string> report;
+};
+
+class ScaledCircle : public ::testing::TestWithParam<CircleScale> {};
+
+TEST_P(ScaledCircle, StaysRoundAboutItsScaledCentre) {
+  RegionStore store;
+  RegionRecord c;
+  c.kind = kKindCircle;
+  c.left = 100, c.top = 200, c.width = 300, c.height = 300;  // centre 250, 350
+  store.Append(c);
+  ImportNotes notes;
+  ScaleRegions(store, GetParam().sx, GetParam().sy, notes);
+  const RegionRecord& r = store.region(1);
+  EXPECT_EQ((std::vector<int>{r.left, r.top, r.width, r.height}), GetParam().box);
+  std::vector<std::string> report;
+  for (const ImportNote& n : notes) report.push_back(NoteLine(n));
+  EXPECT_EQ(report, GetParam().report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Factors, ScaledCircle,
+    ::testing::Values(
+        CircleScale{"Equal", 2.0, 2.0, {200, 400, 600, 600}, {}},
+        CircleScale{"WiderTakesTheSmaller", 2.0, 1.0, {350, 200, 300, 300},
+                    {"changed: circles keep their shape: their radius was scaled by the smaller of the two factors"}},
+        CircleScale{"TallerTakesTheSmaller", 0.5, 3.0, {50, 975, 150, 150},
+                    {"changed: circles keep their shape: their radius was scaled by the smaller of the two factors"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Undo reaches back to the imported document and no further; taking an edit
 // back leaves it unsaved, as it has never been written. A cancelled import
 // keeps the steps of the document in hand.

@@ -3,6 +3,7 @@
 #include "cli/picture_reader.h"
 #include "core/trace/traced_regions.h"
 #include "core/trace/tracer.h"
+#include "core/document/zon_fit.h"
 
 namespace zm::cli {
 namespace {
@@ -20,8 +21,11 @@ std::optional<Document> TracePicture(const CliOptions& o, std::ostream& err) {
   const trace::RgbaPicture view{picture.width, picture.height, picture.rgba.data()};
   trace::TraceOptions options;
   if (o.tolerance) options.colour_tolerance = int(*ParseWhole(*o.tolerance, 0, 255));
-  // A region of the store holds at most this many outline corners.
-  options.max_corners = kMaxVertexEntries - 1;
+  // A project bound for a .zon holds polygons of up to 100 corners and 100
+  // regions; the JSON project and the web outputs take the store's limits.
+  const bool zon = o.format == OutputFormat::Zon;
+  options.max_corners = zon ? kZonMaxCorners : kMaxCorners;
+  const int most_regions = zon ? kZonMaxRegions : kMaxRegions;
   std::vector<trace::TracedShape> shapes;
   if (o.trace) {
     const auto [x, y] = *ParseTracePoint(*o.trace);
@@ -54,7 +58,7 @@ std::optional<Document> TracePicture(const CliOptions& o, std::ostream& err) {
     PolygonOutline outline;
     outline.vertices = region->vertices;
     outline.last_vertex = region->last_vertex;
-    if (!doc.store.Append(*region, outline)) {
+    if (doc.store.count() >= most_regions || !doc.store.Append(*region, outline)) {
       err << "; the project is full, left out\n";
       ++left_out;
       continue;
@@ -62,7 +66,7 @@ std::optional<Document> TracePicture(const CliOptions& o, std::ostream& err) {
     ++kept;
     err << "\n";
   }
-  if (left_out > 0) err << "zonemark-compile: warning: " << left_out << " shape(s) left out: a project holds at most " << kMaxRegions << " regions.\n";
+  if (left_out > 0) err << "zonemark-compile: warning: " << left_out << " shape(s) left out: a project holds at most " << most_regions << " regions.\n";
   if (kept == 0) {
     err << "zonemark-compile: nothing was traced in '" << o.project << "'.\n";
     return std::nullopt;

@@ -121,10 +121,11 @@ bool InRange(std::int32_t k, std::pair<std::int32_t, std::int32_t> range) {
 
 std::vector<CanvasOutline> CanvasBinding::OutlinesOf(const CanvasModel& model) {
   std::vector<CanvasOutline> out;
-  out.reserve(kMaxRegions + model.side_lines().size());
+  const int region_count = model.outline_slots();
+  out.reserve(std::size_t(region_count) + model.side_lines().size());
   const int selected = model.selected_region();
   const auto selected_sides = model.selected_sides();
-  for (int i = 1; i <= kMaxRegions; ++i) out.push_back(BoxOutline(model.outline(i), i == selected));
+  for (int i = 1; i <= region_count; ++i) out.push_back(BoxOutline(model.outline(i), i == selected));
   for (const auto& [k, s] : model.side_lines()) out.push_back(SideOutline(s, InRange(k, selected_sides)));
   return out;
 }
@@ -171,6 +172,7 @@ void CanvasBinding::Refresh() {
 
 void CanvasBinding::ReplaceOutlines() {
   c_.canvas->SetOutlines(OutlinesOf(model_));
+  region_slots_ = model_.outline_slots();
   side_keys_.clear();
   side_keys_.reserve(model_.side_lines().size());
   for (const auto& entry : model_.side_lines()) side_keys_.push_back(entry.first);
@@ -179,6 +181,7 @@ void CanvasBinding::ReplaceOutlines() {
 }
 
 bool CanvasBinding::UpdateOutlines(const ChangeInfo& change) {
+  if (model_.outline_slots() != region_slots_) return false;  // the side lines move along
   std::vector<int> regions = change.outlines;
   std::vector<std::int32_t> sides = change.sides;
   // A new selection changes how the old and the new selected outlines draw,
@@ -187,7 +190,7 @@ bool CanvasBinding::UpdateOutlines(const ChangeInfo& change) {
   const auto selected_sides = model_.selected_sides();
   if (selected != shown_selected_ || selected_sides != shown_selected_sides_) {
     for (int i : {shown_selected_, selected})
-      if (i >= 1 && i <= kMaxRegions) regions.push_back(i);
+      if (i >= 1 && i <= region_slots_) regions.push_back(i);
     for (auto range : {shown_selected_sides_, selected_sides})
       for (auto it = std::lower_bound(side_keys_.begin(), side_keys_.end(), range.first);
            it != side_keys_.end() && *it <= range.second; ++it)
@@ -202,7 +205,7 @@ bool CanvasBinding::UpdateOutlines(const ChangeInfo& change) {
   std::vector<CanvasOutline> appended;
   const std::size_t old_count = side_keys_.size();
   for (int i : regions) {
-    if (i < 1 || i > kMaxRegions) continue;
+    if (i < 1 || i > region_slots_) continue;  // a slot never loaded draws nothing
     changed.emplace_back(std::size_t(i - 1), BoxOutline(model_.outline(i), i == selected));
   }
   for (std::int32_t k : sides) {
@@ -210,7 +213,7 @@ bool CanvasBinding::UpdateOutlines(const ChangeInfo& change) {
     const auto at = std::lower_bound(side_keys_.begin(), side_keys_.begin() + std::ptrdiff_t(old_count), k);
     const bool held = at != side_keys_.begin() + std::ptrdiff_t(old_count) && *at == k;
     if (held && s) {
-      changed.emplace_back(kMaxRegions + std::size_t(at - side_keys_.begin()), SideOutline(*s, InRange(k, selected_sides)));
+      changed.emplace_back(std::size_t(region_slots_) + std::size_t(at - side_keys_.begin()), SideOutline(*s, InRange(k, selected_sides)));
     } else if (!held && s && (side_keys_.empty() || k > side_keys_.back())) {
       side_keys_.push_back(k);  // new sides come after all others (a polygon being entered, a project read)
       appended.push_back(SideOutline(*s, InRange(k, selected_sides)));

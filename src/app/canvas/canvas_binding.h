@@ -47,7 +47,7 @@ class CanvasBinding : public QObject {
   void RegionValuesChanged() { emit modelChanged(); }
 
   // The outlines the canvas draws for the model's display: one slot per
-  // region number 1..100 (hidden when unloaded), then every side line.
+  // region number 1..outline_slots() (hidden when unloaded), then every side line.
   static std::vector<CanvasOutline> OutlinesOf(const CanvasModel& model);
 
  signals:
@@ -81,8 +81,9 @@ class CanvasBinding : public QObject {
   CanvasModel& model_;
   CanvasControls c_;
   bool override_cursor_ = false;
-  // The line numbers of the side lines the canvas holds, in its order (after
-  // the region slots); and the selection it shows.
+  // The region slots the canvas holds (its first outlines), the line numbers
+  // of the side lines after them, in its order; and the selection it shows.
+  int region_slots_ = 0;
   std::vector<std::int32_t> side_keys_;
   int shown_selected_ = -1;
   std::pair<std::int32_t, std::int32_t> shown_selected_sides_{1, 0};

@@ -240,6 +240,9 @@ class CanvasModel {
   const OutlineShape* shpRectangle(int i) const;
   const OutlineShape* shpCircle(int i) const;
   const OutlineShape& outline(int i) const { return outlines_[i]; }
+  // The highest region slot the canvas has ever held (a cleared document
+  // included): outline(i) past it has never been loaded.
+  int outline_slots() const { return outlines_.reach() > 1 ? static_cast<int>(outlines_.reach()) - 1 : 0; }
   const SideLine* linPolySide(std::int32_t k) const;
   const std::map<std::int32_t, SideLine>& side_lines() const { return sides_; }
   const HitShape& hit_shape(int i) const { return hits_[i]; }

@@ -3,6 +3,8 @@
 // the URL box), and a key press on a tool button or a window close while a
 // shape is dragged out neither strands the gesture nor stores half a region.
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
@@ -33,9 +35,15 @@ class GestureFocusTest : public zm::test::WiredWindowTest {
   void toolKeyMidDragIsIgnored();
   void commandsWaitForTheDragToEnd();
   void closingMidDragDiscardsTheHalfDrawnShape();
+  void theHundredAndFirstIsKept_data();
+  void theHundredAndFirstIsKept();
+  void saveOfWhatAZonCannotHoldOffersTheJsonProject();
 
  private:
   void LoadWhite(int w, int h);
+  // The polygon tool, a left click at each of `corners` points in a zigzag,
+  // then the right button and `url` for it.
+  void DrawPolygon(int corners, const std::string& url);
 };
 
 void GestureFocusTest::init() { OpenWindow(); }
@@ -45,6 +53,14 @@ void GestureFocusTest::cleanup() { CloseWindow(); }
 // What a successful image load leaves behind, with a white picture.
 void GestureFocusTest::LoadWhite(int w, int h) {
   zm::test::LoadWhitePicture(*w_, w, h);
+}
+
+void GestureFocusTest::DrawPolygon(int corners, const std::string& url) {
+  QTest::mouseClick(w_->toolButton(4), Qt::LeftButton);
+  for (int i = 0; i < corners; ++i)
+    QTest::mouseClick(w_->canvas(), Qt::LeftButton, {}, QPoint(10 + i * 2, i % 2 ? 20 : 60));
+  AnswerUrl(url);
+  QTest::mouseClick(w_->canvas(), Qt::RightButton, {}, QPoint(10, 100));
 }
 
 // On the picture, on the grey around a small picture, on a scroll bar of a
@@ -204,6 +220,72 @@ void GestureFocusTest::closingMidDragDiscardsTheHalfDrawnShape() {
   QCOMPARE(w_->document().store.count(), 2);
   QCOMPARE(w_->document().store.region(2).url, std::string("next.html"));
   QVERIFY(prompts_.Exhausted());
+}
+
+// Past the hundred regions and the hundred corners the .zon holds: the
+// 101st rectangle of a document and a polygon's 101st corner are drawn and
+// kept, with no message about a limit.
+void GestureFocusTest::theHundredAndFirstIsKept_data() {
+  QTest::addColumn<QString>("what");
+  QTest::newRow("101st region") << "region";
+  QTest::newRow("101st corner") << "corner";
+}
+
+void GestureFocusTest::theHundredAndFirstIsKept() {
+  QFETCH(QString, what);
+  LoadWhite(300, 200);
+  if (what == "region") {
+    for (int i = 0; i < 101; ++i) {
+      const QPoint from(5 + i % 10 * 25, 5 + i / 10 * 18);
+      DrawRectangle(from, from + QPoint(12, 10), "r" + std::to_string(i + 1) + ".html");
+      if (i == 99) QCOMPARE(w_->document().store.count(), 100);
+    }
+    QCOMPARE(w_->document().store.count(), 101);
+    QCOMPARE(w_->document().store.region(101).url, std::string("r101.html"));
+    QCOMPARE(int(w_->document().store.region(101).kind), 2);
+    QVERIFY(w_->canvasModel().outline(101).loaded);
+  } else {
+    DrawPolygon(101, "p.html");
+    QCOMPARE(w_->document().store.count(), 1);
+    QCOMPARE(int(w_->document().store.region(1).kind), 4);
+    const auto& r = w_->document().store.region(1);
+    QCOMPARE(r.last_vertex, 101);  // 101 clicked corners, then the finishing point
+    QCOMPARE(r.vertices[100].x, (10 + 100 * 2) * 15);
+  }
+  for (const auto& asked : prompts_.log()) QVERIFY2(asked.kind == "dialog", asked.text.c_str());
+  QVERIFY(prompts_.Exhausted());
+}
+
+// Save, a .zon name chosen for a polygon of 101 corners: nothing is written,
+// the message says so and offers the JSON project, and its Yes opens Save As
+// again with the JSON project type, which then saves.
+void GestureFocusTest::saveOfWhatAZonCannotHoldOffersTheJsonProject() {
+  QTemporaryDir folder;
+  QVERIFY(folder.isValid());
+  const std::string zon = folder.filePath(QStringLiteral("map.zon")).toStdString();
+  const std::string json = folder.filePath(QStringLiteral("map.zon.json")).toStdString();
+  LoadWhite(300, 200);
+  DrawPolygon(101, "p.html");
+  QCOMPARE(w_->document().store.count(), 1);
+  prompts_.AnswerFile(zon, 1);
+  prompts_.AnswerMessage(zm::MessageAnswer::Yes);
+  prompts_.AnswerFile(json, 2);
+  QTest::mouseClick(w_->mainButton(3), Qt::LeftButton);  // Save
+  QVERIFY(prompts_.Exhausted());
+  std::vector<const zm::test::ScriptedPrompts::Asked*> asked;
+  for (const auto& a : prompts_.log())
+    if (a.kind != "dialog") asked.push_back(&a);
+  QCOMPARE(asked.size(), std::size_t(3));
+  QCOMPARE(asked[0]->kind, std::string("save"));
+  QCOMPARE(asked[0]->file.filter_index, 2);  // offered first too; the .zon type chosen over it
+  QCOMPARE(asked[1]->kind, std::string("message"));
+  QVERIFY2(asked[1]->text.find("Nothing was written") != std::string::npos, asked[1]->text.c_str());
+  QVERIFY(asked[1]->message.buttons == zm::MessageButtons::YesNo);
+  QCOMPARE(asked[2]->kind, std::string("save"));
+  QCOMPARE(asked[2]->file.filter_index, 2);  // the JSON project type
+  QVERIFY(!QFile::exists(QString::fromStdString(zon)));
+  QVERIFY(QFile::exists(QString::fromStdString(json)));
+  QVERIFY(!w_->document().image_dirty);
 }
 
 QTEST_MAIN(GestureFocusTest)

@@ -45,7 +45,7 @@ void ScaleRegions(RegionStore& store, double sx, double sy, ImportNotes& notes) 
       const double cx = (r.left + r.width / 2.0) * sx, cy = (r.top + r.height / 2.0) * sy;
       std::int64_t left = NearHalfEven(cx - d / 2), top = NearHalfEven(cy - d / 2);
       const auto size = static_cast<std::int64_t>(d);
-      fits = Fits16(left) && Fits16(top) && Fits16(left + size) && Fits16(top + size) && Fits16(size);
+      fits = Fits32(left) && Fits32(top) && Fits32(left + size) && Fits32(top + size) && Fits32(size);
       r.left = static_cast<decltype(r.left)>(left), r.top = static_cast<decltype(r.top)>(top);
       r.width = r.height = static_cast<decltype(r.width)>(size);
       circles = true;

@@ -38,7 +38,7 @@ Document WorstCaseDocument(Layout layout) {
       }
       r.vertices[k] = {x * 15, y * 15};
     }
-    r.vertices[100] = r.vertices[99];  // the finishing click
+    { const VertexPoint last = r.vertices[99]; r.vertices[100] = last; }  // the finishing click
     doc.store.Append(r);
   }
   ImagemapProperties& p = doc.props;

@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int v = 0; v <= r.last_vertex && in.remaining_bytes() > 0; ++v) {
       // Repeat the previous vertex now and then: zero-length sides.
       if (v > 0 && in.ConsumeBool()) {
-        r.vertices[v] = r.vertices[v - 1];
+        { const zm::VertexPoint previous = r.vertices[v - 1]; r.vertices[v] = previous; }
       } else {
         r.vertices[v] = {Number<std::int32_t>(in), Number<std::int32_t>(in)};
       }

@@ -75,7 +75,7 @@ zm::RegionRecord RandomRegion(std::mt19937& rng, int index, int scale = 1) {
     const int cx = uni(-20, kWidth + 20), cy = uni(-20, kHeight + 20), spread = uni(10, 160);
     for (int k = 0; k < n; ++k)
       r.vertices[k] = {T(cx + draw(-spread, spread), rng), T(cy + draw(-spread, spread), rng)};
-    r.vertices[n] = r.vertices[n - 1];
+    { const zm::VertexPoint last = r.vertices[n - 1]; r.vertices[n] = last; }
     r.last_vertex = static_cast<std::int16_t>(n);
   } else {
     r.left = T(uni(-30, kWidth), rng);
@@ -149,7 +149,7 @@ zm::RegionRecord PolygonAt(std::initializer_list<std::pair<int, int>> pixels, in
   r.kind = zm::kKindPolygon;
   int n = 0;
   for (auto [x, y] : pixels) r.vertices[n++] = {(x + dx) * 15, (y + dy) * 15};
-  r.vertices[n] = r.vertices[n - 1];
+  { const zm::VertexPoint last = r.vertices[n - 1]; r.vertices[n] = last; }
   r.last_vertex = static_cast<std::int16_t>(n);
   r.url = "p" + std::to_string(index) + ".htm";
   return r;
@@ -392,7 +392,7 @@ int main(int argc, char** argv) {
   poly.target = "_blank";
   const int pts[][2] = {{20, 100}, {120, 100}, {70, 200}};
   for (int k = 0; k < 3; ++k) poly.vertices[k] = {pts[k][0] * 15, pts[k][1] * 15};
-  poly.vertices[3] = poly.vertices[2];
+  { const zm::VertexPoint last = poly.vertices[2]; poly.vertices[3] = last; }
   poly.last_vertex = 3;
   clean.Append(poly);
   zm::ImagemapProperties props;

@@ -267,6 +267,7 @@ void CanvasModel::FinishPointDrag() {
   if (point_inserted_) {
     // Entries k..n move up one; the finishing point becomes entry n + 1.
     const int k = point_vertex_;
+    v[n + 1] = VertexPoint{};  // room first: growing the list may move its entries
     for (int j = n; j >= k; --j) v[j + 1] = v[j];
     v[k] = point_now_;
     CommitPoints(i, v, n + 1, kInsertPointLabel);
@@ -327,6 +328,7 @@ bool CanvasModel::InsertPointAt(int side, std::int32_t x, std::int32_t y) {
   }
   VertexList v = r.vertices;
   const int k = side + 1;
+  v[n + 1] = VertexPoint{};  // room first: growing the list may move its entries
   for (int j = n; j >= k; --j) v[j + 1] = v[j];
   v[k] = {x, y};
   CommitPoints(i, v, n + 1, kInsertPointLabel);

@@ -33,6 +33,8 @@ struct VertexPoint {
 // A polygon's vertex entries. An entry never written reads as (0, 0) and
 // writing one makes room for it, as in the fixed slots of the .zon records;
 // two lists are equal when they differ only in such (0, 0) entries.
+// Writing an entry past those held may move the others, so an entry copied
+// to a new index goes through a local (`VertexPoint p = v[k]; v[n] = p;`).
 class VertexList {
  public:
   const VertexPoint& operator[](std::size_t j) const { return j < points_.size() ? points_[j] : Zero(); }

@@ -15,7 +15,8 @@ std::optional<RegionRecord> TracedRegion(const TracedShape& shape) {
                      static_cast<std::int32_t>(PixelsToTwips(shape.corners[i].y))};
   }
   // The finishing point: where the outline closes.
-  r.vertices[n] = r.vertices[n - 1];
+  const VertexPoint last = r.vertices[n - 1];
+  r.vertices[n] = last;
   return r;
 }
 

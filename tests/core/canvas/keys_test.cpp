@@ -28,7 +28,7 @@ RegionRecord Triangle(int x, int y, VertexPoint finish = {-1, -1}) {
   r.vertices[0] = {x, y};
   r.vertices[1] = {x + 600, y};
   r.vertices[2] = {x + 300, y + 600};
-  r.vertices[3] = finish.x == -1 ? r.vertices[0] : finish;
+  { const VertexPoint end = finish.x == -1 ? r.vertices[0] : finish; r.vertices[3] = end; }
   return r;
 }
 

@@ -207,7 +207,7 @@ TEST_F(CanvasTest, BatchedReplayReportsOnceNamingItsSides) {
     r.vertices[0] = {100 + n * 3000, 100};
     r.vertices[1] = {2000 + n * 3000, 100};
     r.vertices[2] = {100 + n * 3000, 2000};
-    r.vertices[3] = r.vertices[2];
+    { const VertexPoint last = r.vertices[2]; r.vertices[3] = last; }
     PolygonOutline o;
     o.vertices = r.vertices;
     ASSERT_TRUE(doc.store.Append(r, o));

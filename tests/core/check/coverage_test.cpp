@@ -30,7 +30,7 @@ RegionRecord RandomRegion(std::mt19937& rng, int w, int h) {
   r.url = "p.htm";
   const int corners = std::uniform_int_distribution<int>(3, 8)(rng);
   for (int k = 0; k < corners; ++k) r.vertices[k] = {x(rng) * 15, y(rng) * 15};
-  r.vertices[corners] = r.vertices[0];
+  { const VertexPoint first = r.vertices[0]; r.vertices[corners] = first; }
   r.last_vertex = static_cast<decltype(r.last_vertex)>(corners);
   return r;
 }

@@ -115,7 +115,7 @@ RegionRecord PolygonOf(const std::vector<Point>& pts) {
   r.url = "p.htm";
   for (std::size_t i = 0; i < pts.size(); ++i)
     r.vertices[i] = {static_cast<std::int32_t>(pts[i].x * 15), static_cast<std::int32_t>(pts[i].y * 15)};
-  r.vertices[pts.size()] = r.vertices[0];
+  { const VertexPoint first = r.vertices[0]; r.vertices[pts.size()] = first; }
   r.last_vertex = static_cast<std::int16_t>(pts.size());
   return r;
 }

@@ -145,7 +145,7 @@ TEST(SvgOverlay, OutlinesCoverExactlyTheHitPixels) {
       const int n = uni(3, 9);
       for (int v = 0; v < n; ++v)
         r.vertices[v] = {static_cast<std::int16_t>(uni(-5, 45) * 15), static_cast<std::int16_t>(uni(-5, 35) * 15)};
-      r.vertices[n] = r.vertices[n - 1];
+      { const VertexPoint last = r.vertices[n - 1]; r.vertices[n] = last; }
       r.last_vertex = static_cast<std::int16_t>(n);
     }
     const std::string d = PixelOutlinePath(r, PixelSize{40, 30});

@@ -1,5 +1,7 @@
 #include "cli/picture_reader.h"
 
+#include "core/image/decoder_search.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 extern char** environ;
 
@@ -22,21 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kReaderName = "zonemark-decode";
 constexpr long long kMaxSide = 1 << 15;  // beyond what the reader ever sends
-
-bool Runnable(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_regular_file(path, ec) && access(path.c_str(), X_OK) == 0;
-}
 
 std::string ProgramFolder() {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   return ec ? std::string() : self.parent_path().string();
 }
-
-std::string Clean(const std::string& path) { return fs::path(path).lexically_normal().string(); }
 
 // The answer line, without its line end; false at the end of the output.
 bool ReadLine(FILE* from, std::string& line) {
@@ -59,33 +52,15 @@ std::string FailureText(const std::string& word) {
 }  // namespace
 
 std::string FindPictureReader(std::vector<std::string>* places) {
-  if (const char* chosen = std::getenv("ZONEMARK_DECODER"); chosen && *chosen) {
-    // Named on purpose: no other copy stands in for it.
-    if (Runnable(chosen)) return chosen;
-    if (places) places->push_back(std::string("at ") + chosen + " (ZONEMARK_DECODER)");
-    return {};
-  }
-  const std::string folder = ProgramFolder();
-  const std::string beside = folder.empty() ? std::string() : Clean(folder + "/" + kReaderName);
-  const std::string around = folder.empty() ? std::string() : Clean(folder + "/" ZONEMARK_DECODER_FROM_BINDIR);
-  const std::string installed = Clean(ZONEMARK_DECODER_INSTALLED);
-  std::vector<std::string> tried;
-  for (const std::string& candidate : {beside, around, installed}) {
-    if (candidate.empty() || std::find(tried.begin(), tried.end(), candidate) != tried.end()) continue;
-    tried.push_back(candidate);
-    if (Runnable(candidate)) return candidate;
-    if (places)
-      places->push_back(candidate == beside ? "beside the program (" + fs::path(candidate).parent_path().string() + ")"
-                                            : "in " + fs::path(candidate).parent_path().string());
-  }
-  const char* path_variable = std::getenv("PATH");
-  std::stringstream folders(path_variable ? path_variable : "");
-  for (std::string dir; std::getline(folders, dir, ':');) {
-    if (dir.empty()) continue;  // the working folder is not searched
-    if (const std::string candidate = dir + "/" + kReaderName; Runnable(candidate)) return candidate;
-  }
-  if (places) places->push_back(std::string("on the PATH (") + (path_variable && *path_variable ? path_variable : "empty") + ")");
-  return {};
+  const auto env = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+  DecoderSearchResult search =
+      FindDecoderIn({ProgramFolder(), env("ZONEMARK_DECODER"), ZONEMARK_DECODER_FROM_BINDIR,
+                     ZONEMARK_DECODER_INSTALLED, env("PATH")});
+  if (places) *places = std::move(search.places);
+  return search.found;
 }
 
 ReadPicture ReadPictureFile(const std::string& path) {

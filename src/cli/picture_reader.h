@@ -15,9 +15,8 @@ struct ReadPicture {
   std::string error;               // why there is no picture, to follow "cannot read 'FILE': "
 };
 
-// The reader: $ZONEMARK_DECODER when set; otherwise beside this program,
-// in the installation's libexec folder, where it was installed, then on the
-// PATH — the editor's order. Empty with `places` (where it looked) filled
+// The reader, found as the editor finds it (core/image/decoder_search.h):
+// empty with `places` (where it looked) filled
 // when there is none.
 std::string FindPictureReader(std::vector<std::string>* places);
 

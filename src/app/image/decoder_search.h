@@ -1,8 +1,5 @@
-// Where the editor finds its image reader, zonemark-decode: the file that
-// ZONEMARK_DECODER names when it is set; otherwise beside the program (the
-// build tree, a copied folder), in the libexec folder of an installation
-// around the program, in the libexec folder it was installed to, and on
-// the PATH, in that order.
+// The editor's side of the image reader's search (core/image/decoder_search.h),
+// in Qt strings, for the running program and its environment.
 #pragma once
 #include <QString>
 #include <string>
